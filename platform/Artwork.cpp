@@ -1,0 +1,104 @@
+#include "platform/Artwork.h"
+
+#include <QBitmap>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace platform {
+
+QPixmap builtinCardBack() {
+    QImage image(111, 111, QImage::Format_RGB32);
+    // A fixed fine weave, so that every run draws the same back.
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int weave = ((x + y) % 4 == 0 ? 10 : 0) + ((x - y + 400) % 6 == 0 ? 6 : 0) +
+                              ((x * 7 + y * 13) % 5);
+            image.setPixel(x, y, qRgb(168 + weave, 184 + weave, 170 + weave));
+        }
+    }
+    static const QPixmap back = QPixmap::fromImage(image);
+    return back;
+}
+
+QPixmap builtinCardFace() {
+    QPixmap face(109, 109);
+    face.fill(QColor(214, 240, 200));
+    QPainter painter(&face);
+    painter.setPen(QPen(QColor(70, 140, 60), 4));
+    painter.drawRect(QRectF(2, 2, 105, 105));
+    return face;
+}
+
+static void drawPerson(QPainter& painter, QPointF at, QColor colour) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(at + QPointF(-3.5, 0), 7, 7);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(at.x() - 6, at.y() + 8, 12, 10), 5, 5);
+    painter.drawPath(body);
+}
+
+QPixmap onePlayerPicture() {
+    QPixmap picture(24, 22);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawPerson(painter, QPointF(12, 2), QColor(33, 138, 189));
+    return picture;
+}
+
+QPixmap twoPlayersPicture() {
+    QPixmap picture(24, 22);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawPerson(painter, QPointF(7, 2), QColor(33, 138, 189));
+    drawPerson(painter, QPointF(17, 3), QColor(222, 158, 24));
+    return picture;
+}
+
+const QCursor& pointingHand() {
+    static const QCursor cursor = [] {
+        QPixmap hand(32, 32);
+        hand.fill(Qt::transparent);
+        QPainter painter(&hand);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outline;
+        // Index finger up, its tip at (5, 0), the fist below it.
+        outline.moveTo(3, 2);
+        outline.quadTo(5, -1, 7, 2);
+        outline.lineTo(7, 11);
+        outline.quadTo(9, 9, 11, 11);
+        outline.quadTo(13, 9, 15, 11.5);
+        outline.quadTo(17, 10, 19, 12.5);
+        outline.lineTo(19, 20);
+        outline.quadTo(18, 25, 14, 26);
+        outline.lineTo(7, 26);
+        outline.quadTo(3, 22, 0.5, 15);
+        outline.quadTo(1, 13, 3, 15);
+        outline.closeSubpath();
+        painter.setBrush(Qt::white);
+        painter.setPen(QPen(Qt::black, 1.2));
+        painter.drawPath(outline);
+        return QCursor(hand, 5, 0);
+    }();
+    return cursor;
+}
+
+QIcon programIcon() {
+    QPixmap icon(32, 32);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(70, 140, 60), 1.5));
+    painter.setBrush(QColor(168, 184, 170));
+    painter.drawRoundedRect(QRectF(2, 5, 16, 22), 3, 3);
+    painter.setBrush(QColor(214, 240, 200));
+    painter.drawRoundedRect(QRectF(13, 3, 16, 22), 3, 3);
+    painter.setPen(QPen(QColor(200, 40, 40), 2));
+    painter.drawText(QRectF(13, 3, 16, 22), Qt::AlignCenter, "?");
+    return QIcon(icon);
+}
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/Dialogs.h"
+
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+int QtDialogs::messageBox(QWidget* parent, const QString& text, int style, const QString& title) {
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (style & 0x70) {
+    case kCritical: box.setIcon(QMessageBox::Critical); break;
+    case kQuestion: box.setIcon(QMessageBox::Question); break;
+    case kExclamation: box.setIcon(QMessageBox::Warning); break;
+    case kInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+    switch (style & 0x7) {
+    case kOkCancel:
+        first = box.addButton(QMessageBox::Ok);
+        second = box.addButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case kYesNo:
+        first = box.addButton(QMessageBox::Yes);
+        second = box.addButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    default:
+        first = box.addButton(QMessageBox::Ok);
+        break;
+    }
+    auto* preferred = (style & kDefaultButton2) && second ? second : first;
+    box.setDefaultButton(preferred);
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return kAnswerOk;
+    case QMessageBox::Yes: return kAnswerYes;
+    case QMessageBox::No: return kAnswerNo;
+    case QMessageBox::Cancel: return kAnswerCancel;
+    default: return second ? (style & 0x7) == kYesNo ? kAnswerNo : kAnswerCancel : kAnswerOk;
+    }
+}
+
+QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                            const QString& defaultAnswer) {
+    bool accepted = false;
+    const QString answer =
+        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultAnswer, &accepted);
+    return accepted ? answer : QString();
+}
+
+void QtDialogs::showModal(QDialog& window) { window.exec(); }
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// Modal message and input boxes. The program shows Qt's boxes; tests script a fake.
+namespace platform {
+
+// Button and icon styles, and answers, with the values of the classic message-box call.
+enum MsgStyle : int {
+    kOkOnly = 0,
+    kOkCancel = 1,
+    kYesNo = 4,
+    kCritical = 16,
+    kQuestion = 32,
+    kExclamation = 48,
+    kInformation = 64,
+    kDefaultButton2 = 256,
+};
+
+enum MsgAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+    // Returns one of MsgAnswer.
+    virtual int messageBox(QWidget* parent, const QString& text, int style,
+                           const QString& title) = 0;
+    // Cancel gives the empty text.
+    virtual QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                             const QString& defaultAnswer) = 0;
+    // Shows a window modally: returns once the window has been hidden.
+    virtual void showModal(QDialog& window) = 0;
+};
+
+class QtDialogs final : public IDialogs {
+public:
+    int messageBox(QWidget* parent, const QString& text, int style, const QString& title) override;
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                     const QString& defaultAnswer) override;
+    void showModal(QDialog& window) override;
+};
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#include "platform/Pictures.h"
+
+#include <QImage>
+#include <QImageReader>
+
+namespace platform {
+
+QPixmap loadPicture(const QString& path, QSize shownSize) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (shownSize.isValid()) {
+        const QSize full = reader.size();
+        // Only shrink: a small picture is kept as it is and stretched by its cell.
+        if (full.isValid() && (full.width() > shownSize.width() * 2 ||
+                               full.height() > shownSize.height() * 2))
+            reader.setScaledSize(full.scaled(shownSize * 2, Qt::KeepAspectRatioByExpanding));
+    }
+    const QImage image = reader.read();
+    if (image.isNull())
+        return QPixmap();
+    return QPixmap::fromImage(image);
+}
+
+} // namespace platform

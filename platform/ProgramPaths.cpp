@@ -1,0 +1,6 @@
+#include "platform/ProgramPaths.h"
+
+namespace app {
+QString sAppPath;
+QString sIniPath;
+} // namespace app

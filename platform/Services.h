@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/FontSmoothing.h"
+#include "platform/Random.h"
+#include "platform/UrlOpener.h"
+
+// The platform services a window reaches; the program passes the real ones,
+// tests pass fakes they script.
+namespace platform {
+
+struct Services {
+    IDialogs& dialogs;
+    IRandom& random;
+    IFontSmoothing& smoothing;
+    IUrlOpener& urls;
+};
+
+} // namespace platform

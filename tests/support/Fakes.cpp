@@ -1,0 +1,57 @@
+#include "support/Fakes.h"
+
+namespace fakes {
+
+const QString Dialogs::kTakeDefault = QStringLiteral("\x01take-default");
+
+int Dialogs::messageBox(QWidget*, const QString& text, int style, const QString& title) {
+    messages.append({text, style, title});
+    if (!messageAnswers.empty()) {
+        const int answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
+    }
+    switch (style & 0x7) {
+    case platform::kOkCancel: return platform::kAnswerCancel;
+    case platform::kYesNo: return platform::kAnswerNo;
+    default: return platform::kAnswerOk;
+    }
+}
+
+QString Dialogs::inputBox(QWidget*, const QString& prompt, const QString& title,
+                          const QString& defaultAnswer) {
+    inputs.append({prompt, title, defaultAnswer});
+    if (inputAnswers.empty())
+        return QString();
+    QString answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer == kTakeDefault ? defaultAnswer : answer;
+}
+
+void Dialogs::showModal(QDialog& window) {
+    modalWindows.append(&window);
+    window.show();
+    if (!modalActions.empty()) {
+        auto action = modalActions.front();
+        modalActions.pop_front();
+        action(window);
+    }
+}
+
+double Random::next() {
+    ++draws;
+    if (!script.empty()) {
+        const double value = script.front();
+        script.pop_front();
+        return value;
+    }
+    // splitmix64: a fixed sequence, the same in every run.
+    m_state += 0x9E3779B97F4A7C15ull;
+    unsigned long long z = m_state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / 9007199254740992.0;
+}
+
+} // namespace fakes

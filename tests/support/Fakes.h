@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <deque>
+#include <functional>
+
+// Scripted stand-ins for the platform services, shared by every window test.
+namespace fakes {
+
+struct MessageCall {
+    QString text;
+    int style = 0;
+    QString title;
+};
+
+struct InputCall {
+    QString prompt;
+    QString title;
+    QString defaultAnswer;
+};
+
+class Dialogs final : public platform::IDialogs {
+public:
+    int messageBox(QWidget* parent, const QString& text, int style, const QString& title) override;
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                     const QString& defaultAnswer) override;
+    // Shows the window without a nested loop and runs the scripted action, if any,
+    // which stands for what the person does while the window is up.
+    void showModal(QDialog& window) override;
+
+    std::deque<int> messageAnswers; // an empty script answers Cancel (or No, or OK)
+    // An input answer of std::nullopt-like meaning "take the default" is written as
+    // kTakeDefault; an empty string stands for Cancel.
+    std::deque<QString> inputAnswers;
+    std::deque<std::function<void(QDialog&)>> modalActions;
+
+    QList<MessageCall> messages;
+    QList<InputCall> inputs;
+    QList<QDialog*> modalWindows;
+
+    static const QString kTakeDefault;
+};
+
+// Gives the scripted values first, then values of a fixed seeded sequence.
+class Random final : public platform::IRandom {
+public:
+    double next() override;
+    void seedFromTime() override { ++seeds; }
+
+    std::deque<double> script;
+    int seeds = 0;
+    int draws = 0;
+
+private:
+    unsigned long long m_state = 0x9E3779B97F4A7C15ull;
+};
+
+class FontSmoothing final : public platform::IFontSmoothing {
+public:
+    long get() override { return value; }
+    void set(bool on) override {
+        value = on ? 1 : 0;
+        changes.append(on);
+    }
+    long value = 1;
+    QList<bool> changes;
+};
+
+class UrlOpener final : public platform::IUrlOpener {
+public:
+    bool open(const QString& address) override {
+        opened.append(address);
+        return succeed;
+    }
+    QStringList opened;
+    bool succeed = true;
+};
+
+// All four fakes together, with the Services view a window takes.
+struct Platform {
+    Dialogs dialogs;
+    Random random;
+    FontSmoothing smoothing;
+    UrlOpener urls;
+    platform::Services services() { return {dialogs, random, smoothing, urls}; }
+};
+
+} // namespace fakes
