@@ -1,0 +1,352 @@
+#include "settings/ProfileFile.h"
+
+#include "settings/AnsiText.h"
+
+#include <QFile>
+#include <QList>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringList>
+
+namespace settings {
+
+namespace {
+
+enum class LineKind {
+    Blank,   // nothing but blanks
+    Comment, // first character ";"
+    Header,  // "[name]"
+    Entry,   // "key=value"
+    Other,   // any other text: kept, never read
+};
+
+// One line of the file as it was read. `raw` is kept untouched so that a
+// rewrite gives back every line it did not mean to change.
+struct Line {
+    QString raw;
+    LineKind kind = LineKind::Blank;
+    QString name;              // section name of a header, key name of an entry
+    qsizetype valueStart = -1; // entry: the position just after its "="
+};
+
+// The lines of sections sharing one name: each range starts at a header and
+// ends before the next header or at the end of the file.
+struct SectionRange {
+    qsizetype header;
+    qsizetype end;
+};
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimBlanks(QStringView text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    return text.sliced(first, last - first);
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+Line classify(QString raw) {
+    Line line;
+    line.raw = std::move(raw);
+    const QStringView view(line.raw);
+    qsizetype p = 0;
+    while (p < view.size() && isBlank(view[p]))
+        ++p;
+    if (p == view.size()) {
+        line.kind = LineKind::Blank;
+    } else if (view[p] == u'[') {
+        // An unclosed bracket still opens a section: it is the line's plain
+        // intent, and it keeps a key that starts with "[" from ever reading as
+        // an entry.
+        qsizetype close = view.indexOf(u']', p + 1);
+        if (close < 0)
+            close = view.size();
+        line.kind = LineKind::Header;
+        line.name = trimBlanks(view.sliced(p + 1, close - p - 1)).toString();
+    } else if (view[p] == u';') {
+        line.kind = LineKind::Comment;
+    } else {
+        const qsizetype equals = view.indexOf(u'=', p);
+        if (equals < 0) {
+            line.kind = LineKind::Other;
+        } else {
+            line.kind = LineKind::Entry;
+            line.name = trimBlanks(view.sliced(p, equals - p)).toString();
+            line.valueStart = equals + 1;
+        }
+    }
+    return line;
+}
+
+// One pass: lines end at LF, and a CR just before it belongs to the line end,
+// so files with CR LF and with LF alone read the same.
+QList<Line> parse(const QString& text) {
+    QList<Line> lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        if (end < 0)
+            end = text.size();
+        if (end > start && text[end - 1] == u'\r')
+            --end;
+        lines.append(classify(text.sliced(start, end - start)));
+        start = next;
+    }
+    return lines;
+}
+
+// The file's text; an empty text for a missing file, nothing when the file is
+// there but cannot be read (a write must then not replace it).
+std::optional<QString> loadText(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return QString();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return decodeAnsi(bytes);
+}
+
+QList<Line> loadLines(const QString& path) {
+    return parse(loadText(path).value_or(QString()));
+}
+
+// The whole file goes to a temporary file beside it, which replaces the old
+// one only once completely written: a failed or interrupted write leaves the
+// previous file whole.
+bool saveLines(const QString& path, const QList<Line>& lines) {
+    QString text;
+    for (const Line& line : lines) {
+        text += line.raw;
+        text += u"\r\n";
+    }
+    const QByteArray bytes = encodeAnsi(text);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QList<SectionRange> findSections(const QList<Line>& lines, const QString& section) {
+    QList<SectionRange> ranges;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != LineKind::Header)
+            continue;
+        if (!ranges.isEmpty() && ranges.last().end < 0)
+            ranges.last().end = i;
+        if (sameName(lines[i].name, section))
+            ranges.append({i, -1});
+    }
+    if (!ranges.isEmpty() && ranges.last().end < 0)
+        ranges.last().end = lines.size();
+    return ranges;
+}
+
+// The names, each followed by a NUL, then one more NUL; when that does not fit
+// the capacity, the last name begun is cut and followed by two NULs.
+ProfileReply nameList(const QStringList& names, int capacity) {
+    if (capacity < 1 || names.isEmpty())
+        return {QString(qMin(capacity, 1), QChar(0)), 0};
+    QString list;
+    for (const QString& name : names) {
+        list += name;
+        list += QChar(0);
+    }
+    if (list.size() + 1 <= capacity) {
+        const int count = int(list.size());
+        list += QChar(0);
+        return {list, count};
+    }
+    if (capacity < 2)
+        return {QString(capacity, QChar(0)), 0};
+    QString cut = list.left(capacity - 2);
+    cut += QChar(0);
+    cut += QChar(0);
+    return {cut, capacity - 2};
+}
+
+ProfileReply plainText(const QString& text, int capacity) {
+    if (capacity < 1)
+        return {};
+    QString reply = text.left(capacity - 1);
+    const int count = int(reply.size());
+    reply += QChar(0);
+    return {reply, count};
+}
+
+// Names that differ only in case count once, under their first spelling.
+void appendOnce(QStringList& names, QSet<QString>& seen, const QString& name) {
+    if (!seen.contains(name.toCaseFolded())) {
+        seen.insert(name.toCaseFolded());
+        names.append(name);
+    }
+}
+
+// A name or value the reader would split otherwise than it was written could
+// make a key or section appear that nobody wrote, or hide one that was: such a
+// write is refused whole and the file left as it was.
+bool isSafeSectionName(QStringView name) {
+    return !name.contains(u']') && !name.contains(u'\r') && !name.contains(u'\n') &&
+           !name.contains(QChar(0));
+}
+
+bool isSafeKeyName(QStringView key) {
+    // "[" would open a section and ";" make a comment; a key without a name
+    // could not be told from a stray "=" line.
+    return !key.isEmpty() && key[0] != u'[' && key[0] != u';' && !key.contains(u'=') &&
+           !key.contains(u'\r') && !key.contains(u'\n') && !key.contains(QChar(0));
+}
+
+bool isSafeValue(QStringView value) {
+    return !value.contains(u'\r') && !value.contains(u'\n') && !value.contains(QChar(0));
+}
+
+QString requestName(const QString& name) {
+    return trimBlanks(toAnsi(name)).toString();
+}
+
+bool removeSection(QList<Line>& lines, const QString& section) {
+    const QList<SectionRange> ranges = findSections(lines, section);
+    for (qsizetype r = ranges.size() - 1; r >= 0; --r)
+        lines.remove(ranges[r].header, ranges[r].end - ranges[r].header);
+    return !ranges.isEmpty();
+}
+
+bool removeKey(QList<Line>& lines, const QString& section, const QString& key) {
+    const QList<SectionRange> ranges = findSections(lines, section);
+    bool changed = false;
+    // Every entry of the key goes, so that no later duplicate comes to light.
+    for (qsizetype r = ranges.size() - 1; r >= 0; --r) {
+        for (qsizetype i = ranges[r].end - 1; i > ranges[r].header; --i) {
+            if (lines[i].kind == LineKind::Entry && sameName(lines[i].name, key)) {
+                lines.remove(i);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+bool setKey(QList<Line>& lines, const QString& section, const QString& key, const QString& value) {
+    const QList<SectionRange> ranges = findSections(lines, section);
+    for (const SectionRange& range : ranges) {
+        for (qsizetype i = range.header + 1; i < range.end; ++i) {
+            Line& line = lines[i];
+            if (line.kind != LineKind::Entry || !sameName(line.name, key))
+                continue;
+            // The line keeps everything up to its "=", so the key keeps the
+            // spelling it had.
+            const QString raw = line.raw.left(line.valueStart) + value;
+            if (raw == line.raw)
+                return false;
+            line = classify(raw);
+            return true;
+        }
+    }
+    const QString entry = key + u'=' + value;
+    if (ranges.isEmpty()) {
+        lines.append(classify(u'[' + section + u']'));
+        lines.append(classify(entry));
+        return true;
+    }
+    // After the last line of the section that is not blank, so that blank
+    // lines before the next header stay where they are.
+    qsizetype at = ranges.last().header;
+    for (qsizetype i = at + 1; i < ranges.last().end; ++i) {
+        if (lines[i].kind != LineKind::Blank)
+            at = i;
+    }
+    lines.insert(at + 1, classify(entry));
+    return true;
+}
+
+} // namespace
+
+ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
+                               const std::optional<QString>& key, const QString& defaultText,
+                               int capacity) {
+    const QList<Line> lines = loadLines(path);
+
+    if (!section) {
+        QStringList names;
+        QSet<QString> seen;
+        for (const Line& line : lines) {
+            if (line.kind == LineKind::Header)
+                appendOnce(names, seen, line.name);
+        }
+        return nameList(names, capacity);
+    }
+
+    const QString sectionName = requestName(*section);
+    const QList<SectionRange> ranges = findSections(lines, sectionName);
+
+    if (!key) {
+        QStringList names;
+        QSet<QString> seen;
+        for (const SectionRange& range : ranges) {
+            for (qsizetype i = range.header + 1; i < range.end; ++i) {
+                if (lines[i].kind == LineKind::Entry)
+                    appendOnce(names, seen, lines[i].name);
+            }
+        }
+        return nameList(names, capacity);
+    }
+
+    const QString keyName = requestName(*key);
+    for (const SectionRange& range : ranges) {
+        for (qsizetype i = range.header + 1; i < range.end; ++i) {
+            const Line& line = lines[i];
+            if (line.kind == LineKind::Entry && sameName(line.name, keyName))
+                return plainText(
+                    trimBlanks(QStringView(line.raw).sliced(line.valueStart)).toString(), capacity);
+        }
+    }
+    return plainText(defaultText, capacity);
+}
+
+bool writeProfileString(const QString& path, const QString& section,
+                        const std::optional<QString>& key, const std::optional<QString>& value) {
+    const QString sectionName = requestName(section);
+    const std::optional<QString> keyName = key ? std::optional(requestName(*key)) : std::nullopt;
+    const std::optional<QString> valueText = value ? std::optional(toAnsi(*value)) : std::nullopt;
+
+    if (keyName && valueText &&
+        (!isSafeSectionName(sectionName) || !isSafeKeyName(*keyName) || !isSafeValue(*valueText)))
+        return false;
+
+    const std::optional<QString> text = loadText(path);
+    if (!text)
+        return false;
+    QList<Line> lines = parse(*text);
+
+    bool changed = false;
+    if (!keyName)
+        changed = removeSection(lines, sectionName);
+    else if (!valueText)
+        changed = removeKey(lines, sectionName, *keyName);
+    else
+        changed = setKey(lines, sectionName, *keyName, *valueText);
+
+    // Nothing to change is a request done; the file is left untouched.
+    if (!changed)
+        return true;
+    return saveLines(path, lines);
+}
+
+} // namespace settings

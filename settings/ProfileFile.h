@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The reader and writer of INI-format settings files that stand in for the
+// Windows profile calls. Each request opens, reads or rewrites, and closes the
+// file; nothing is cached between requests.
+//
+// The file: lines ending in CR LF (LF alone is read too), texts in Windows-1252.
+// - "[name]" opens a section; the name is what lies between the brackets,
+//   without blanks at its ends (an unclosed bracket runs to the end of line).
+// - "key=value" inside a section is an entry: the key is the text before the
+//   first "=", the value the text after it, both without blanks at their ends.
+// - A line starting with ";" is a comment. Blank lines, comments, lines
+//   without "=" and entries before the first section belong to no entry: they
+//   are never listed or read, and a rewrite keeps them where they are.
+// - Section and key names are compared ignoring case. Sections that share a
+//   name read as one section; the first entry of a key wins.
+// Names given to a request lose their blanks at both ends, since the file
+// cannot keep them; every text given is taken as the code page would carry
+// it (a character Windows-1252 lacks becomes "?").
+namespace settings {
+
+// What a read leaves in its buffer: `buffer` holds at most `capacity`
+// characters, terminating NULs included, and `count` is what the read reports.
+// The answer a caller uses is the first `count` characters, `text()`.
+struct ProfileReply {
+    QString buffer;
+    int count = 0;
+
+    QString text() const { return buffer.left(count); }
+};
+
+// Without a section: the names of all sections. With a section and no key: the
+// names of its keys. Either list is NUL-separated with one more NUL after the
+// last name. With both: the key's value, or `defaultText` when it is missing.
+ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
+                               const std::optional<QString>& key, const QString& defaultText,
+                               int capacity);
+
+// With key and value: the key gets the value. With a key and no value: the key
+// is removed. Without a key: the section is removed with all its keys. Returns
+// false when the file cannot be read or written, or when a name or value would
+// not come back as written; the file then stays as it was.
+bool writeProfileString(const QString& path, const QString& section,
+                        const std::optional<QString>& key, const std::optional<QString>& value);
+
+} // namespace settings

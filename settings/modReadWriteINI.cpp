@@ -1,0 +1,65 @@
+#include "settings/modReadWriteINI.h"
+
+namespace modReadWriteINI {
+
+QStringList sIniSections;
+qint32 lIniSectionCount = 0;
+QStringList sIniKeys;
+qint32 lIniKeyCount = 0;
+
+cInifile& oIniFile() {
+    static cInifile oShared;
+    return oShared;
+}
+
+// None of the routines reports a failed write: the result stays in the shared
+// object's LastReturnCode for whoever wants it.
+
+QString ReadIniValue(const QString& sPath, const QString& sSection, const QString& sKey) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.setSection(sSection);
+    oIni.setKey(sKey);
+    oIni.setDefault(QString());
+    return oIni.Value();
+}
+
+void WriteIniValue(const QString& sPath, const QString& sSection, const QString& sKey,
+                   const QString& sValue) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.setSection(sSection);
+    oIni.setKey(sKey);
+    oIni.setDefault(QString());
+    oIni.setValue(sValue);
+}
+
+void ListIniSections(const QString& sPath) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.EnumerateAllSections(sIniSections, lIniSectionCount);
+}
+
+void ListIniKeys(const QString& sPath, const QString& sSection) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.setSection(sSection);
+    oIni.EnumerateCurrentSection(sIniKeys, lIniKeyCount);
+}
+
+void DeleteIniKey(const QString& sPath, const QString& sSection, const QString& sKey) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.setSection(sSection);
+    oIni.setKey(sKey);
+    oIni.DeleteKey();
+}
+
+void DeleteIniSection(const QString& sPath, const QString& sSection) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.setSection(sSection);
+    oIni.DeleteSection();
+}
+
+} // namespace modReadWriteINI
