@@ -1,0 +1,127 @@
+#include "about/frmMessageBox.h"
+
+#include "about/ProgramInfo.h"
+#include "platform/Artwork.h"
+#include "platform/Twips.h"
+#include "platform/UrlOpener.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+using about::kAuthorAddress;
+using platform::twips;
+using platform::twipsRect;
+
+frmMessageBox::frmMessageBox(QWidget* parent, platform::IUrlOpener& urls,
+                             std::function<void()> showEditor)
+    : QDialog(parent), m_urls(urls), m_showEditor(std::move(showEditor)) {
+    // A Qt::Dialog window stays out of the task bar; no help, minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twips(5415), twips(2400));
+    setWindowIcon(platform::programIcon());
+    setFont(QFont(QStringLiteral("Tahoma"), 9));
+
+    lblMessage = new QLabel(this);
+    lblMessage->setGeometry(twipsRect(120, 120, 5175, 1215));
+    lblMessage->setTextFormat(Qt::PlainText);
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMessage->setWordWrap(true);
+
+    lblURL = new QLabel(kAuthorAddress, this);
+    lblURL->setGeometry(twipsRect(1620, 1440, 2175, 255));
+    lblURL->setTextFormat(Qt::PlainText);
+    lblURL->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    lblURL->setFont(linkFont);
+    QPalette linkPalette = lblURL->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    lblURL->setPalette(linkPalette);
+    lblURL->setCursor(platform::pointingHand());
+    lblURL->setToolTip(QStringLiteral("Visiter le site de l'auteur"));
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setGeometry(twipsRect(2093, 1920, 1215, 375));
+    QFont buttonFont = font();
+    buttonFont.setBold(true);
+    OKButton->setFont(buttonFont);
+    OKButton->setCursor(platform::pointingHand());
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &frmMessageBox::OKButton_Click);
+
+    // The dialog sees every key before its controls, and the link's clicks.
+    for (QWidget* control : {static_cast<QWidget*>(lblMessage), static_cast<QWidget*>(lblURL),
+                             static_cast<QWidget*>(OKButton)})
+        control->installEventFilter(this);
+
+    prepare();
+}
+
+QString frmMessageBox::messageText() {
+    return QStringLiteral("Appuyez sur F9 pour accéder à l'éditeur de thèmes.\r\n\r\n"
+                          "Pour toute information, suggestion ou don, "
+                          "n'hésitez pas à contacter l'auteur :");
+}
+
+void frmMessageBox::prepare() {
+    setWindowTitle(about::ProgramTitleAndVersion(about::kVersionMajor, about::kVersionMinor));
+    lblMessage->setText(messageText());
+}
+
+void frmMessageBox::reject() {
+    hide();
+}
+
+void frmMessageBox::OKButton_Click() {
+    hide();
+}
+
+void frmMessageBox::lblURL_Click() {
+    // A link that cannot be opened is not reported; the dialog simply stays.
+    m_urls.open(lblURL->text());
+}
+
+bool frmMessageBox::handleKey(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        OKButton->click();
+        return true;
+    case Qt::Key_F9:
+        hide();
+        if (m_showEditor)
+            m_showEditor();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmMessageBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == lblURL && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            lblURL->rect().contains(mouse->position().toPoint()))
+            lblURL_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmMessageBox::keyPressEvent(QKeyEvent* event) {
+    if (!handleKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+void frmMessageBox::showEvent(QShowEvent* event) {
+    prepare();
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    QDialog::showEvent(event);
+}

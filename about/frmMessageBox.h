@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class IUrlOpener;
+}
+
+// The About dialog: name and version, a short text, a link to the program's page.
+// It is created once and only shown and hidden; OK, Esc, the close button and F9 hide it.
+class frmMessageBox : public QDialog {
+    Q_OBJECT
+
+public:
+    // showEditor opens the theme editor; F9 calls it once the dialog is hidden.
+    frmMessageBox(QWidget* parent, platform::IUrlOpener& urls, std::function<void()> showEditor);
+
+    // Sets the caption and the message anew; runs before every showing.
+    void prepare();
+
+    // The message, lines ending in CR LF, nothing after the last line.
+    static QString messageText();
+
+    QLabel* lblMessage = nullptr;
+    QLabel* lblURL = nullptr;
+    QPushButton* OKButton = nullptr;
+
+public slots:
+    // Every way out only hides the window, so the close button ends it like OK.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool handleKey(QKeyEvent* event);
+    void OKButton_Click();
+    void lblURL_Click();
+
+    platform::IUrlOpener& m_urls;
+    std::function<void()> m_showEditor;
+};

@@ -1,0 +1,200 @@
+#include "about/ProgramInfo.h"
+#include "about/frmMessageBox.h"
+#include "platform/Artwork.h"
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+#include "support/Fakes.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using platform::twipsRect;
+
+class TestAbout : public QObject {
+    Q_OBJECT
+
+private:
+    fakes::UrlOpener urls;
+    QList<bool> editorCalls; // whether the dialog was still visible at each call
+    std::unique_ptr<frmMessageBox> dialog;
+
+    void showDialog() {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+
+private slots:
+    void initTestCase() { platform::installFontSubstitutions(); }
+
+    void init() {
+        urls = fakes::UrlOpener();
+        editorCalls.clear();
+        dialog = std::make_unique<frmMessageBox>(
+            nullptr, urls, [this] { editorCalls.append(dialog->isVisible()); });
+    }
+    void cleanup() { dialog.reset(); }
+
+    void titleAndVersion_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("this version") << 1 << 91 << "Cartapareil 1.91";
+        QTest::newRow("minor below ten, no leading zero") << 1 << 5 << "Cartapareil 1.5";
+        QTest::newRow("zeros") << 2 << 0 << "Cartapareil 2.0";
+    }
+    void titleAndVersion() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(QString, expected);
+        QCOMPARE(about::ProgramTitleAndVersion(major, minor), expected);
+    }
+
+    void captionAndMessage() {
+        showDialog();
+        QCOMPARE(dialog->windowTitle(), QString("Cartapareil 1.91"));
+        QCOMPARE(dialog->lblMessage->text(),
+                 QString("Appuyez sur F9 pour accéder à l'éditeur de thèmes.\r\n\r\n"
+                         "Pour toute information, suggestion ou don, n'hésitez pas à "
+                         "contacter l'auteur :"));
+        QCOMPARE(dialog->lblMessage->textFormat(), Qt::PlainText);
+        QVERIFY(dialog->lblMessage->wordWrap());
+        QCOMPARE(dialog->lblURL->text(), about::kAuthorAddress);
+    }
+
+    // Nothing survives a showing: a second showing sets caption and text afresh.
+    void secondShowingSetsTextsAnew() {
+        showDialog();
+        dialog->setWindowTitle("stale");
+        dialog->lblMessage->setText("stale");
+        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        showDialog();
+        QCOMPARE(dialog->windowTitle(), QString("Cartapareil 1.91"));
+        QCOMPARE(dialog->lblMessage->text(), frmMessageBox::messageText());
+    }
+
+    void windowAndControlsLayout() {
+        QCOMPARE(dialog->size(), twipsRect(0, 0, 5415, 2400).size());
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(dialog->lblMessage->geometry(), twipsRect(120, 120, 5175, 1215));
+        QCOMPARE(dialog->lblURL->geometry(), twipsRect(1620, 1440, 2175, 255));
+        QCOMPARE(dialog->OKButton->geometry(), twipsRect(2093, 1920, 1215, 375));
+        QCOMPARE(dialog->font().family(), QString("Tahoma"));
+        QCOMPARE(dialog->font().pointSize(), 9);
+        QCOMPARE(dialog->OKButton->text(), QString("OK"));
+        QVERIFY(dialog->OKButton->font().bold());
+    }
+
+    void linkLooksLikeALink() {
+        QLabel* link = dialog->lblURL;
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->font().pointSize(), 9);
+        QVERIFY(link->alignment() & Qt::AlignHCenter);
+        QCOMPARE(link->toolTip(), QString("Visiter le site de l'auteur"));
+        for (QWidget* control :
+             {static_cast<QWidget*>(link), static_cast<QWidget*>(dialog->OKButton)}) {
+            QCOMPARE(control->cursor().shape(), Qt::BitmapCursor);
+            QCOMPARE(control->cursor().hotSpot(), QPoint(5, 0));
+            QCOMPARE(control->cursor().pixmap().toImage(),
+                     platform::pointingHand().pixmap().toImage());
+        }
+    }
+
+    // The "\r" of each CR LF must not show as a glyph: the label draws exactly
+    // as it would with bare line feeds.
+    void carriageReturnsDrawNothing() {
+        showDialog();
+        const QImage withCrLf = dialog->lblMessage->grab().toImage();
+        dialog->lblMessage->setText(frmMessageBox::messageText().remove(u'\r'));
+        const QImage withLf = dialog->lblMessage->grab().toImage();
+        QCOMPARE(withCrLf, withLf);
+        dialog->lblMessage->clear();
+        QVERIFY(dialog->lblMessage->grab().toImage() != withLf); // the text was really drawn
+    }
+
+    void waysToHide_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK click") << "ok";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("Esc with focus on OK") << "esc-on-ok";
+        QTest::newRow("title bar close button") << "close";
+    }
+    void waysToHide() {
+        QFETCH(QString, how);
+        showDialog();
+        if (how == "ok")
+            QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+        else if (how == "esc")
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else if (how == "esc-on-ok")
+            QTest::keyClick(dialog->OKButton, Qt::Key_Escape);
+        else
+            QVERIFY(dialog->close());
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(editorCalls.isEmpty());
+        QVERIFY(urls.opened.isEmpty());
+    }
+
+    void escPressesOk() {
+        showDialog();
+        int clicks = 0;
+        connect(dialog->OKButton, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        QCOMPARE(clicks, 1);
+    }
+
+    void f9HidesThenOpensEditor_data() {
+        QTest::addColumn<bool>("focusOnOk");
+        QTest::newRow("key to the dialog") << false;
+        QTest::newRow("key to OKButton") << true;
+    }
+    void f9HidesThenOpensEditor() {
+        QFETCH(bool, focusOnOk);
+        showDialog();
+        QWidget* target = focusOnOk ? static_cast<QWidget*>(dialog->OKButton) : dialog.get();
+        QTest::keyClick(target, Qt::Key_F9);
+        QCOMPARE(editorCalls, QList<bool>{false});
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void otherKeysDoNothing() {
+        showDialog();
+        QTest::keyClick(dialog.get(), Qt::Key_F1);
+        QTest::keyClick(dialog->OKButton, Qt::Key_F8);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(editorCalls.isEmpty());
+    }
+
+    void linkClickOpensItsText_data() {
+        QTest::addColumn<bool>("openerSucceeds");
+        QTest::newRow("opened") << true;
+        QTest::newRow("opener fails, nothing reported") << false;
+    }
+    void linkClickOpensItsText() {
+        QFETCH(bool, openerSucceeds);
+        urls.succeed = openerSucceeds;
+        showDialog();
+        QTest::mouseClick(dialog->lblURL, Qt::LeftButton);
+        QCOMPARE(urls.opened, QStringList{dialog->lblURL->text()});
+        QVERIFY(dialog->isVisible());
+        QVERIFY(editorCalls.isEmpty());
+        // No box of any kind: the only visible window is still the dialog.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(window == dialog.get() || !window->isVisible());
+    }
+
+    void clickElsewhereOpensNothing() {
+        showDialog();
+        QTest::mouseClick(dialog->lblMessage, Qt::LeftButton);
+        QTest::mouseClick(dialog->lblURL, Qt::RightButton);
+        QVERIFY(urls.opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"
