@@ -12,9 +12,12 @@ int Dialogs::messageBox(QWidget*, const QString& text, int style, const QString&
         return answer;
     }
     switch (style & 0x7) {
-    case platform::kOkCancel: return platform::kAnswerCancel;
-    case platform::kYesNo: return platform::kAnswerNo;
-    default: return platform::kAnswerOk;
+    case platform::kOkCancel:
+        return platform::kAnswerCancel;
+    case platform::kYesNo:
+        return platform::kAnswerNo;
+    default:
+        return platform::kAnswerOk;
     }
 }
 

@@ -1,0 +1,79 @@
+// One or two players: the mode buttons, the names, and the turn marker.
+#include "game/frmMemory.h"
+
+#include "game/Colours.h"
+#include "game/Messages.h"
+#include "platform/Conversions.h"
+
+#include <QCoreApplication>
+
+namespace game {
+
+namespace {
+QString NonEmptyOr(const QString& sText, const QString& sFallback) {
+    return sText.isEmpty() ? sFallback : sText;
+}
+} // namespace
+
+void frmMemory::optJoueur_Click(int index) {
+    m_state.iCurrentPlayer = static_cast<std::int16_t>(index);
+    HighlightCurrentPlayer();
+    m_state.iPlayerCount = static_cast<std::int16_t>(index + 1);
+
+    auto& first = m_state.aPlayers[0];
+    auto& second = m_state.aPlayers[1];
+    if (m_state.iPlayerCount == 2 &&
+        (first.sPlayerName.isEmpty() || second.sPlayerName.isEmpty())) {
+        first.sPlayerName = conv::properCase(m_services.dialogs.inputBox(
+            this, QStringLiteral("Qui est le joueur 1 ?"), QStringLiteral("Joueur 1"),
+            NonEmptyOr(first.sPlayerName, QStringLiteral("Joueur 1"))));
+        if (first.sPlayerName.isEmpty())
+            first.sPlayerName = QStringLiteral("Joueur 1");
+        do {
+            second.sPlayerName = conv::properCase(m_services.dialogs.inputBox(
+                this, QStringLiteral("Qui est le joueur 2 ?"), QStringLiteral("Joueur 2"),
+                NonEmptyOr(second.sPlayerName, QStringLiteral("Joueur 2"))));
+            QCoreApplication::processEvents();
+        } while (second.sPlayerName == first.sPlayerName);
+
+        if (!second.sPlayerName.isEmpty()) {
+            optJoueur[1]->setToolTip(first.sPlayerName + " et " + second.sPlayerName);
+            setMessageFore(kMsgWhite);
+            lblMessage->setText(MsgNamesPrompt(chkStart->text()));
+        } else {
+            selectPlayerMode(0);
+        }
+    }
+    UpdateWindowCaption();
+    pctDummy->setFocus();
+}
+
+void frmMemory::HighlightCurrentPlayer() {
+    const int p = m_state.iCurrentPlayer;
+    const int q = (p + 1) & 1;
+    shpJoueur[p]->show();
+    setBackColour(optJoueur[p], m_state.alTurnColours[p][1]);
+    shpJoueur[q]->hide();
+    setBackColour(optJoueur[q], m_state.alTurnColours[q][0]);
+}
+
+void frmMemory::SetPlayerBlinking(bool bOn) {
+    HighlightCurrentPlayer();
+    if (m_state.iPlayerCount == 2)
+        setMessageBack(markerColour(m_state.iCurrentPlayer));
+    if (bOn)
+        m_state.iBlinkTicks = 0;
+    tmrJoueur->setEnabled(bOn);
+}
+
+void frmMemory::tmrJoueur_Timer() {
+    ++m_state.iBlinkTicks;
+    const int p = m_state.iCurrentPlayer;
+    const bool shown = m_state.iBlinkTicks % 2 == 0;
+    shpJoueur[p]->setVisible(shown);
+    setBackColour(optJoueur[p], m_state.alTurnColours[p][shown ? 1 : 0]);
+    if (m_state.iBlinkTicks >= 30)
+        SetPlayerBlinking(false);
+}
+
+} // namespace game

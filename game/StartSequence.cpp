@@ -1,0 +1,145 @@
+// Starting a game: from the released line of the game list to a dealt board.
+#include "game/frmMemory.h"
+
+#include "decks/EntryKind.h"
+#include "decks/Faces.h"
+#include "decks/Folder.h"
+#include "decks/FolderDeal.h"
+#include "decks/Names.h"
+#include "game/Colours.h"
+#include "game/Messages.h"
+#include "platform/Pictures.h"
+
+#include <QScopeGuard>
+
+#include <QCoreApplication>
+#include <QHash>
+
+namespace game {
+
+void frmMemory::lstDossiers_MouseUp(Qt::MouseButton button) {
+    if (button != Qt::LeftButton || m_dealing)
+        return;
+    StartSequence();
+}
+
+void frmMemory::StartSequence() {
+    // The deal lets window events run; this flag keeps a second start, the
+    // editor and the About dialog out until the board is dealt.
+    m_dealing = true;
+    const auto done = qScopeGuard([this] { m_dealing = false; });
+
+    SetStartButtonFlashing(false);
+    fraJoueurs->setEnabled(false);
+    for (int player = 0; player < 2; ++player) {
+        m_state.aPlayers[player].iScore = 0;
+        ShowPlayerScore(player);
+    }
+    m_state.iCurrentPlayer = 0;
+    m_services.random.seedFromTime();
+
+    if (!ResolveChoice())
+        return;
+
+    m_state.bChronoStarted = kFalse;
+    fraJeu->setEnabled(false);
+    fraJeu->hide();
+    tmrChrono->setEnabled(false);
+    tmrCache->setEnabled(false);
+    tmrFlash->setEnabled(false);
+    m_state.iTurnedInAttempt = 0;
+    m_state.iSeconds = 0;
+    m_state.iPairsFound = -1;
+    lblChrono->setText(QStringLiteral("00:00"));
+    lblScore->setText(QStringLiteral("00"));
+    chkStart->setChecked(false);
+
+    for (int cell = 0; cell < 20; ++cell) {
+        imgCase[cell]->tag.clear();
+        m_state.aFaces[cell] = QPixmap();
+    }
+    m_services.random.seedFromTime();
+
+    if (m_state.lDeckKind == kFolderEntry && !DealFolder()) {
+        AbandonStart(QStringLiteral("Pas assez d'images dans « %1 » pour dix paires.")
+                         .arg(decks::AfterLastSeparator(File1.path, "/")));
+        return;
+    }
+
+    imgDos->setPicture(imgDefautDos->picture());
+    if (m_state.lDeckKind == kFolderEntry) {
+        const QString back = decks::FindBackFile(File1.names);
+        if (!back.isEmpty()) {
+            // A back that cannot be decoded leaves the default back in place.
+            const QPixmap picture =
+                platform::loadPicture(File1.path + "/" + back, decks::cardPictureSize());
+            if (!picture.isNull())
+                imgDos->setPicture(picture);
+        }
+    }
+    for (m_state.iLoop = 0; m_state.iLoop < 20; ++m_state.iLoop)
+        imgCase[m_state.iLoop]->setPicture(imgDos->picture());
+
+    fraJeu->show();
+    tmrCache->setEnabled(false);
+    fraJeu->setEnabled(true);
+
+    setMessageBack(kMsgGrey);
+    setMessageFore(kMsgWhite);
+    if (m_state.iPlayerCount == 1) {
+        tmrCache->setInterval(4000);
+        lblMessage->clear();
+    } else {
+        tmrCache->setInterval(2000);
+        m_state.iCurrentPlayer =
+            static_cast<std::int16_t>(platform::drawIndex(m_services.random, 2));
+        lblMessage->setText(
+            MsgOpening(m_services.random, m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName));
+        SetPlayerBlinking(true);
+    }
+
+    if (m_state.lDeckKind == kFolderEntry)
+        m_state.sDeckName = decks::AfterLastSeparator(File1.path, "/");
+    UpdateWindowCaption();
+    pctDummy->setFocus();
+}
+
+bool frmMemory::DealFolder() {
+    const decks::FolderDeal deal = decks::DealFolder(File1.path, File1.names, m_services.random,
+                                                     [] { QCoreApplication::processEvents(); });
+    m_state.lElementCount = static_cast<std::int32_t>(deal.elementCount);
+    if (!deal.complete)
+        return false;
+    // Each file is decoded once; the two cards of a plain pair share its picture.
+    QHash<QString, QPixmap> loaded;
+    for (int cell = 0; cell < decks::kCellCount; ++cell) {
+        const QString& file = deal.faceFiles[cell];
+        auto found = loaded.find(file);
+        if (found == loaded.end())
+            found = loaded.insert(file, decks::LoadFacePicture(File1.path + "/" + file));
+        m_state.aFaces[cell] = *found;
+        imgCase[cell]->tag = deal.tags[cell];
+        m_state.sCurrentName = deal.tags[cell];
+    }
+    return true;
+}
+
+void frmMemory::AbandonStart(const QString& reason) {
+    // The chosen folder cannot give ten pairs: back to the idle board, saying why.
+    for (int cell = 0; cell < 20; ++cell)
+        imgCase[cell]->tag.clear();
+    ShowDefaultBacks();
+    fraJeu->show();
+    fraJoueurs->setEnabled(true);
+    SetPlayerBlinking(false);
+    m_state.iCurrentPlayer = static_cast<std::int16_t>(m_state.iPlayerCount - 1);
+    HighlightCurrentPlayer();
+    m_state.sDeckName.clear();
+    UpdateWindowCaption();
+    setMessageBack(kMsgGrey);
+    setMessageFore(kMsgWhite);
+    lblMessage->setText(reason);
+    SetStartButtonFlashing(true);
+}
+
+} // namespace game

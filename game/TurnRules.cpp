@@ -1,0 +1,144 @@
+// The rules of play: a click on a card, an attempt and its resolution, the
+// chronometer, and the end of a game.
+#include "game/frmMemory.h"
+
+#include "game/Colours.h"
+#include "game/Messages.h"
+#include "platform/Conversions.h"
+
+namespace game {
+
+namespace {
+// The chronometer counts in a 16-bit number of seconds; it holds at the last
+// one rather than wrap to a negative time.
+constexpr std::int16_t kLastSecond = 32767;
+} // namespace
+
+bool frmMemory::IsFaceDown(int index) const {
+    const QPixmap& shown = imgCase[index]->picture();
+    return shown.isNull() || imgCase[index]->showsSameObject(imgDos->picture());
+}
+
+void frmMemory::imgCase_Click(int index) {
+    if (lstDossiers->isVisible() && tmrChrono->isEnabled())
+        lstDossiers->hide();
+    SetPlayerBlinking(false);
+    if (lstDossiers->isVisible())
+        return;
+    if (!m_state.bChronoStarted) {
+        m_state.bChronoStarted = kTrue;
+        tmrChrono->setEnabled(true);
+    }
+    if (tmrCache->isEnabled())
+        tmrCache_Timer();
+    if (!IsFaceDown(index))
+        return;
+
+    imgCase[index]->setPicture(m_state.aFaces[index]);
+    ++m_state.iTurnedInAttempt;
+    if (m_state.iTurnedInAttempt == 1) {
+        m_state.iFirstCard = static_cast<std::int16_t>(index);
+        return;
+    }
+
+    m_state.iSecondCard = static_cast<std::int16_t>(index);
+    m_state.iTurnedInAttempt = 0;
+    const auto attempts = conv::toNumber(lblScore->text()).value_or(0);
+    lblScore->setText(conv::format00(static_cast<long long>(attempts) + 1));
+
+    if (imgCase[m_state.iFirstCard]->tag != imgCase[m_state.iSecondCard]->tag) {
+        setMessageBack(kMsgDarkRed);
+        setMessageFore(kMsgRed);
+        lblMessage->setText(MsgMiss(m_services.random));
+        m_state.bLastMissed = kTrue;
+        tmrCache->setEnabled(true);
+        return;
+    }
+
+    setMessageBack(kMsgDarkGreen);
+    ++m_state.iPairsFound;
+    auto& player = m_state.aPlayers[m_state.iCurrentPlayer];
+    if (m_state.iPairsFound == 9) {
+        ++player.iScore;
+        ShowPlayerScore(m_state.iCurrentPlayer);
+        tmrChrono->setEnabled(false);
+        if (m_state.iPlayerCount == 1) {
+            setMessageFore(kMsgLightGreen);
+            lblMessage->setText(MsgSoloWin());
+        } else {
+            setMessageFore(kMsgWhite);
+            const auto& first = m_state.aPlayers[0];
+            const auto& second = m_state.aPlayers[1];
+            if (first.iScore != second.iScore) {
+                const auto& winner = first.iScore > second.iScore ? first : second;
+                lblMessage->setText(MsgWinner(m_services.random, winner.sPlayerName));
+            } else {
+                lblMessage->setText(MsgTie(m_services.random));
+            }
+        }
+        StopGame(false);
+        return;
+    }
+    lblMessage->setText(MsgPairFound(m_services.random));
+    ++player.iScore;
+    ShowPlayerScore(m_state.iCurrentPlayer);
+    m_state.bLastMissed = kFalse;
+    tmrCache->setEnabled(true);
+}
+
+void frmMemory::tmrCache_Timer() {
+    tmrCache->setEnabled(false);
+    if (imgCase[m_state.iFirstCard]->tag != imgCase[m_state.iSecondCard]->tag) {
+        imgCase[m_state.iFirstCard]->setPicture(imgDos->picture());
+        imgCase[m_state.iSecondCard]->setPicture(imgDos->picture());
+    }
+    setMessageBack(kMsgGrey);
+    setMessageFore(kMsgWhite);
+    if (m_state.iPlayerCount == 1) {
+        lblMessage->clear();
+        return;
+    }
+    if (m_state.bLastMissed) {
+        m_state.iCurrentPlayer = static_cast<std::int16_t>((m_state.iCurrentPlayer + 1) & 1);
+        lblMessage->setText(
+            MsgTurnPasses(m_services.random, m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName));
+    } else {
+        lblMessage->setText(
+            MsgPlaysAgain(m_services.random, m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName));
+    }
+    SetPlayerBlinking(true);
+}
+
+void frmMemory::tmrChrono_Timer() {
+    if (m_state.iSeconds < kLastSecond)
+        ++m_state.iSeconds;
+    m_state.sScratch = conv::format00(m_state.iSeconds / 60) + ":" +
+                       QStringLiteral("%1").arg(m_state.iSeconds % 60, 2, 10, QLatin1Char('0'));
+    lblChrono->setText(m_state.sScratch);
+}
+
+void frmMemory::StopGame(bool bReset) {
+    fraJeu->setEnabled(false);
+    fraJoueurs->setEnabled(true);
+    SetPlayerBlinking(false);
+    m_state.iCurrentPlayer = static_cast<std::int16_t>(m_state.iPlayerCount - 1);
+    HighlightCurrentPlayer();
+    if (bReset) {
+        ShowDefaultBacks();
+        lblChrono->setText(QStringLiteral("00:00"));
+        lblScore->setText(QStringLiteral("00"));
+        setMessageBack(kMsgGrey);
+        lblMessage->clear();
+    }
+    tmrChrono->setEnabled(false);
+    tmrCache->setEnabled(false);
+    chkStart->setChecked(false);
+    chkStart->setText(QStringLiteral("Rejouer"));
+    SetStartButtonFlashing(true);
+}
+
+void frmMemory::ShowPlayerScore(int iPlayer) {
+    optJoueur[iPlayer]->setText(QString::number(m_state.aPlayers[iPlayer].iScore));
+}
+
+} // namespace game

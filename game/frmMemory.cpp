@@ -1,0 +1,432 @@
+#include "game/frmMemory.h"
+
+#include "about/ProgramInfo.h"
+#include "about/frmMessageBox.h"
+#include "game/Colours.h"
+#include "game/Messages.h"
+#include "platform/Artwork.h"
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "platform/Pictures.h"
+#include "platform/ProgramPaths.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace game {
+
+using platform::twips;
+using platform::twipsRect;
+
+namespace {
+
+QFont windowsFont(const QString& family, double points, bool bold = false) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+constexpr std::int32_t kFlashOrange = platform::rgb(255, 192, 96);
+constexpr std::int32_t kMarker1 = platform::rgb(33, 138, 189);
+constexpr std::int32_t kMarker2 = platform::rgb(222, 158, 24);
+
+QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& caption, const QFont& font,
+                  std::int32_t back, std::int32_t fore) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    // An ampersand shows as typed.
+    label->setTextFormat(Qt::PlainText);
+    setBackColour(label, back);
+    setForeColour(label, fore);
+    return label;
+}
+
+} // namespace
+
+frmMemory::frmMemory(const QString& programDirectory, platform::Services services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_smoothing(services.smoothing) {
+    app::sAppPath = QDir(programDirectory).absolutePath();
+    buildControls();
+    connectEvents();
+}
+
+frmMemory::~frmMemory() {
+    qApp->removeEventFilter(this);
+}
+
+void frmMemory::buildControls() {
+    setWindowTitle(about::kProgramTitle);
+    setWindowIcon(platform::programIcon());
+    // The client area holds the whole board at the form's design size.
+    setFixedSize(twips(9360), twips(8265));
+    setFont(windowsFont("Comic Sans MS", 12, true));
+    const QCursor& hand = platform::pointingHand();
+
+    chkStart = new QPushButton(QStringLiteral("Jouer"), this);
+    chkStart->setCheckable(true);
+    chkStart->setGeometry(twipsRect(120, 150, 1395, 405));
+    chkStart->setFont(windowsFont("Comic Sans MS", 11.25, true));
+    chkStart->setCursor(hand);
+    chkStart->setFocusPolicy(Qt::NoFocus);
+
+    lblChrono = makeLabel(this, twipsRect(1605, 150, 930, 405), QStringLiteral("00:00"),
+                          windowsFont("Courier New", 14.25), platform::rgb(0, 128, 0),
+                          platform::rgb(0, 255, 0));
+    lblScore = makeLabel(this, twipsRect(2640, 150, 495, 405), QStringLiteral("00"),
+                         windowsFont("Courier New", 14.25), platform::rgb(0, 128, 128),
+                         platform::rgb(0, 255, 255));
+    lblMessage = makeLabel(this, twipsRect(3240, 150, 4695, 405), QString(),
+                           windowsFont("Comic Sans MS", 12), kMsgGrey, kMsgWhite);
+    lblChrono->setMouseTracking(true);
+    lblScore->setMouseTracking(true);
+
+    fraJoueurs = new QWidget(this);
+    fraJoueurs->setGeometry(twipsRect(8010, 30, 1260, 705));
+    fraJoueurs->setFont(windowsFont("Comic Sans MS", 11.25, true));
+    const std::array<QRect, 2> markerPlaces{twipsRect(15, 15, 615, 675),
+                                            twipsRect(630, 15, 615, 675)};
+    const std::array<std::int32_t, 2> markerColours{kMarker1, kMarker2};
+    for (int i = 0; i < 2; ++i) {
+        shpJoueur[i] = new QFrame(fraJoueurs);
+        shpJoueur[i]->setGeometry(markerPlaces[i]);
+        shpJoueur[i]->setFrameShape(QFrame::Box);
+        shpJoueur[i]->setLineWidth(3);
+        QPalette palette = shpJoueur[i]->palette();
+        palette.setColor(QPalette::WindowText, platform::toQColor(markerColours[i]));
+        shpJoueur[i]->setPalette(palette);
+        shpJoueur[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    shpJoueur[1]->hide();
+    const std::array<QRect, 2> buttonPlaces{twipsRect(45, 45, 555, 615),
+                                            twipsRect(660, 45, 555, 615)};
+    const std::array<QString, 2> tips{QStringLiteral("1 joueur"), QStringLiteral("2 joueurs")};
+    const std::array<QPixmap, 2> pictures{platform::onePlayerPicture(),
+                                          platform::twoPlayersPicture()};
+    for (int i = 0; i < 2; ++i) {
+        optJoueur[i] = new QPushButton(QStringLiteral("0"), fraJoueurs);
+        optJoueur[i]->setCheckable(true);
+        optJoueur[i]->setAutoExclusive(true);
+        optJoueur[i]->setGeometry(buttonPlaces[i]);
+        optJoueur[i]->setIcon(pictures[i]);
+        optJoueur[i]->setIconSize(pictures[i].size());
+        optJoueur[i]->setToolTip(tips[i]);
+        optJoueur[i]->setFont(windowsFont("Comic Sans MS", 8.25));
+        optJoueur[i]->setCursor(hand);
+        optJoueur[i]->setFocusPolicy(Qt::NoFocus);
+        // The picture stands above the score, as on a graphical option button.
+        optJoueur[i]->setStyleSheet(QString());
+    }
+    // The outlines are drawn around the buttons, above them.
+    shpJoueur[0]->raise();
+    shpJoueur[1]->raise();
+
+    fraJeu = new QFrame(this);
+    fraJeu->setGeometry(twipsRect(120, 690, 9135, 7455));
+    fraJeu->setFrameShape(QFrame::Box);
+    fraJeu->setFont(windowsFont("Comic Sans MS", 8.25));
+    for (int i = 0; i < 20; ++i) {
+        imgCase[i] = new ImageCell(fraJeu);
+        imgCase[i]->setGeometry(twipsRect(120 + 1800 * (i % 5), 240 + 1800 * (i / 5), 1695, 1695));
+        imgCase[i]->setCursor(hand);
+    }
+
+    lstDossiers = new platform::SortedListBox(this);
+    lstDossiers->setGeometry(twipsRect(120, 540, 5055, 4155));
+    lstDossiers->setFont(windowsFont("Comic Sans MS", 11.25, true));
+    lstDossiers->setCursor(hand);
+    lstDossiers->viewport()->setCursor(hand);
+    lstDossiers->setMouseTracking(true);
+    lstDossiers->viewport()->setMouseTracking(true);
+    lstDossiers->setFocusPolicy(Qt::NoFocus);
+    lstDossiers->hide();
+
+    lstTemp = new platform::SortedListBox(this);
+    lstTemp->setGeometry(twipsRect(7080, 330, 1575, 375));
+    lstTemp->setFont(windowsFont("Comic Sans MS", 11.25, true));
+    lstTemp->hide();
+
+    lstFonts = new platform::SortedListBox(this);
+    lstFonts->setGeometry(twipsRect(6720, 600, 1335, 270));
+    lstFonts->setFont(windowsFont("Tahoma", 9));
+    lstFonts->hide();
+
+    pctDummy = new QWidget(this);
+    pctDummy->setGeometry(twipsRect(-720, 690, 375, 375));
+    pctDummy->setFocusPolicy(Qt::StrongFocus);
+
+    imgDefautDos = new ImageCell(this);
+    imgDefautDos->setGeometry(twipsRect(3960, 330, 1695, 1695));
+    imgDefautDos->setPicture(platform::builtinCardBack());
+    imgDefautDos->hide();
+    imgDefautFace = new ImageCell(this);
+    imgDefautFace->setGeometry(twipsRect(5280, 330, 1635, 1635));
+    imgDefautFace->setFrameShape(QFrame::NoFrame);
+    imgDefautFace->setPicture(platform::builtinCardFace());
+    imgDefautFace->hide();
+    imgDos = new ImageCell(this);
+    imgDos->setGeometry(twipsRect(0, 660, 1695, 1695));
+    imgDos->hide();
+
+    tmrFlash = new platform::Timer(500, this);
+    tmrJoueur = new platform::Timer(500, this);
+    tmrCache = new platform::Timer(2000, this);
+    tmrChrono = new platform::Timer(1000, this);
+
+    m_about = new frmMessageBox(this, m_services.urls, [this] { xShowEditor(); });
+}
+
+void frmMemory::connectEvents() {
+    for (int i = 0; i < 20; ++i)
+        connect(imgCase[i], &ImageCell::clicked, this, [this, i] { imgCase_Click(i); });
+    for (int i = 0; i < 2; ++i) {
+        connect(optJoueur[i], &QPushButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optJoueur_Click(i);
+        });
+    }
+    connect(tmrFlash, &platform::Timer::tick, this, &frmMemory::tmrFlash_Timer);
+    connect(tmrJoueur, &platform::Timer::tick, this, &frmMemory::tmrJoueur_Timer);
+    connect(tmrCache, &platform::Timer::tick, this, &frmMemory::tmrCache_Timer);
+    connect(tmrChrono, &platform::Timer::tick, this, &frmMemory::tmrChrono_Timer);
+
+    chkStart->installEventFilter(this);
+    lstDossiers->viewport()->installEventFilter(this);
+    lblChrono->installEventFilter(this);
+    lblScore->installEventFilter(this);
+    // The window sees every key before the focused control does.
+    qApp->installEventFilter(this);
+}
+
+void frmMemory::Form_Load() {
+    app::sIniPath = app::sAppPath + "/" + QStringLiteral("Cartapareil.ini");
+    show();
+    UpdateWindowCaption();
+    setFont(windowsFont(lstDossiers->font().family(), 12, true));
+    update();
+
+    const QFontMetricsF metrics(font());
+    m_state.sngLineHeight = static_cast<float>(metrics.height() * platform::kTwipsPerPixel);
+    m_state.sngTwipsPerPixelX = platform::kTwipsPerPixel;
+    m_state.sngTwipsPerPixelY = platform::kTwipsPerPixel;
+
+    // A default picture that cannot be decoded leaves the built-in one in place.
+    const auto loadDefault = [](ImageCell* target, const QString& path) {
+        if (!QFileInfo::exists(path))
+            return;
+        const QPixmap picture = platform::loadPicture(path);
+        if (!picture.isNull())
+            target->setPicture(picture);
+    };
+    loadDefault(imgDefautDos, app::sAppPath + "/dos_defaut.jpg");
+    loadDefault(imgDefautFace, app::sAppPath + "/face_defaut.jpg");
+    // The theme editor takes its face picture from here once it exists.
+
+    m_smoothing.atStartUp();
+    m_state.lSmoothingAtStart = static_cast<std::int32_t>(m_smoothing.smoothingAtStart());
+    m_state.lSmoothingParam = 0;
+
+    ShowDefaultBacks();
+
+    lstFonts->clear();
+    for (const QString& family : platform::installedFontNames())
+        lstFonts->addLine(family);
+
+    const std::int32_t face = buttonFaceColour();
+    m_state.alTurnColours[0][1] = kMarker1 + 4210752;
+    m_state.alTurnColours[1][1] = kMarker2 + 2105376;
+    m_state.alTurnColours[0][0] = face;
+    m_state.alTurnColours[1][0] = face;
+
+    SetStartButtonFlashing(false);
+
+    m_state.iPlayerCount = 0;
+    selectPlayerMode(0);
+
+    LoadThemes();
+    xUpdateDossiers();
+}
+
+void frmMemory::selectPlayerMode(int index) {
+    if (optJoueur[index]->isChecked())
+        return;
+    // Checking the button emits toggled, which runs the mode change.
+    optJoueur[index]->setChecked(true);
+}
+
+void frmMemory::SetStartButtonFlashing(bool bOn) {
+    if (bOn) {
+        fraJeu->setEnabled(false);
+        m_state.iFlashTicks = 0;
+    }
+    setBackColour(chkStart, buttonFaceColour());
+    tmrFlash->setEnabled(bOn);
+}
+
+void frmMemory::tmrFlash_Timer() {
+    ++m_state.iFlashTicks;
+    setBackColour(chkStart, m_state.iFlashTicks % 2 == 0 ? buttonFaceColour() : kFlashOrange);
+    if (m_state.iFlashTicks >= 60)
+        SetStartButtonFlashing(false);
+}
+
+void frmMemory::ShowDefaultBacks() {
+    for (m_state.iLoop = 0; m_state.iLoop < 20; ++m_state.iLoop)
+        imgCase[m_state.iLoop]->setPicture(imgDefautDos->picture());
+}
+
+void frmMemory::HideGameList() {
+    if (!lstDossiers->isVisible())
+        return;
+    lstDossiers->hide();
+    chkStart->setChecked(false);
+}
+
+bool frmMemory::Form_KeyDown(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+        HideGameList();
+        if (tmrChrono->isEnabled()) {
+            const int answer = m_services.dialogs.messageBox(
+                this, QStringLiteral("On arrête cette partie ?"),
+                platform::kOkCancel | platform::kQuestion | platform::kDefaultButton2,
+                QStringLiteral("On arrête ?"));
+            if (answer == platform::kAnswerOk)
+                StopGame(true);
+        }
+        return true;
+    case Qt::Key_F1:
+        if (!tmrChrono->isEnabled() && !m_dealing)
+            showAbout();
+        return true;
+    case Qt::Key_F9:
+        xShowEditor();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMemory::showAbout() {
+    m_about->prepare();
+    m_services.dialogs.showModal(*m_about);
+}
+
+void frmMemory::xShowEditor() {
+    if (tmrChrono->isEnabled() || m_dealing)
+        return;
+    LoadThemes();
+    // The theme editor joins here: it starts from the settings file as stored.
+}
+
+void frmMemory::LoadThemes() {
+    // Until the theme store is in, the game list starts with the random entry alone.
+    lstTemp->clear();
+    xTempAddItem(QStringLiteral("(Au hasard)"), 0);
+}
+
+std::int32_t frmMemory::markerColour(int player) const {
+    return player == 0 ? kMarker1 : kMarker2;
+}
+
+void frmMemory::setMessageBack(std::int32_t back) {
+    setBackColour(lblMessage, back);
+}
+void frmMemory::setMessageFore(std::int32_t fore) {
+    setForeColour(lblMessage, fore);
+}
+
+void frmMemory::UpdateWindowCaption() {
+    m_state.sScratch =
+        WindowCaption(m_state.sDeckName, m_state.iPlayerCount, m_state.aPlayers[0].sPlayerName,
+                      m_state.aPlayers[1].sPlayerName);
+    setWindowTitle(m_state.sScratch);
+}
+
+bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && isActiveWindow() &&
+            Form_KeyDown(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == chkStart) {
+            chkStart_MouseDown();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == chkStart) {
+            // A press on the button, a drag onto the list and a release there chooses too.
+            const QPoint inList =
+                lstDossiers->viewport()->mapFromGlobal(mouse->globalPosition().toPoint());
+            if (lstDossiers->isVisible() && lstDossiers->viewport()->rect().contains(inList))
+                lstDossiers_MouseUp(mouse->button());
+            return true;
+        }
+        if (watched == lstDossiers->viewport()) {
+            lstDossiers_MouseUp(mouse->button());
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == chkStart)
+            return true;
+        break;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == lstDossiers->viewport()) {
+            lstDossiers_MouseMove(mouse->position().toPoint());
+            return true;
+        }
+        if (watched == chkStart && lstDossiers->isVisible()) {
+            const QPoint inList =
+                lstDossiers->viewport()->mapFromGlobal(mouse->globalPosition().toPoint());
+            if (lstDossiers->viewport()->rect().contains(inList))
+                lstDossiers_MouseMove(inList);
+            return true;
+        }
+        if (watched == lblScore || watched == lblChrono)
+            HideGameList();
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMemory::mousePressEvent(QMouseEvent* event) {
+    // A press on a free part of the window closes the game list.
+    if (!childAt(event->position().toPoint()))
+        HideGameList();
+    QWidget::mousePressEvent(event);
+}
+
+void frmMemory::closeEvent(QCloseEvent* event) {
+    tmrCache->setEnabled(false);
+    tmrChrono->setEnabled(false);
+    tmrFlash->setEnabled(false);
+    tmrJoueur->setEnabled(false);
+    m_state.lSmoothingParam = 0;
+    m_smoothing.atShutdown();
+    event->accept();
+    // Unloading the main window ends the program with its hidden windows.
+    m_about->hide();
+}
+
+} // namespace game

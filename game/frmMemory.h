@@ -1,0 +1,138 @@
+#pragma once
+
+#include "game/GameState.h"
+#include "game/ImageCell.h"
+#include "platform/FontSmoothing.h"
+#include "platform/Services.h"
+#include "platform/SortedListBox.h"
+#include "platform/Timer.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class frmMessageBox;
+
+namespace game {
+
+// The main window: the board, the start button and its game list, the
+// counters, the message line and the player-mode buttons. It owns the game in play.
+class frmMemory : public QWidget {
+    Q_OBJECT
+public:
+    frmMemory(const QString& programDirectory, platform::Services services,
+              QWidget* parent = nullptr);
+    ~frmMemory() override;
+
+    // The window's Load event: everything from computing the paths to the first
+    // game-list build. The single-instance check runs before, in main().
+    void Form_Load();
+
+    // Public operations.
+    void xShowEditor();
+    void xUpdateDossiers();
+    void xTempAddItem(const QString& sItemText, std::int32_t lItemData);
+
+    // Window operations, public so that the event handlers can be driven directly.
+    void SetStartButtonFlashing(bool bOn);
+    void ShowDefaultBacks();
+    void HideGameList();
+    void StopGame(bool bReset);
+    void ShowPlayerScore(int iPlayer);
+    void UpdateWindowCaption();
+    void HighlightCurrentPlayer();
+    void SetPlayerBlinking(bool bOn);
+    void LoadThemes();
+
+    // Event handlers.
+    void imgCase_Click(int index);
+    void tmrCache_Timer();
+    void tmrChrono_Timer();
+    void tmrFlash_Timer();
+    void tmrJoueur_Timer();
+    void optJoueur_Click(int index);
+    void chkStart_MouseDown();
+    void lstDossiers_MouseMove(const QPoint& viewportPoint);
+    void lstDossiers_MouseUp(Qt::MouseButton button);
+    bool Form_KeyDown(int key);
+
+    // Selects a mode button from the program's own code: runs the mode change
+    // when the selection really changes, as a click would.
+    void selectPlayerMode(int index);
+
+    GameState& state() { return m_state; }
+    const GameState& state() const { return m_state; }
+    bool isDealing() const { return m_dealing; }
+    frmMessageBox* aboutDialog() const { return m_about; }
+
+    // Controls, named as the form names them.
+    QPushButton* chkStart = nullptr;
+    QLabel* lblChrono = nullptr;
+    QLabel* lblScore = nullptr;
+    QLabel* lblMessage = nullptr;
+    QWidget* fraJoueurs = nullptr;
+    std::array<QPushButton*, 2> optJoueur{};
+    std::array<QFrame*, 2> shpJoueur{};
+    QFrame* fraJeu = nullptr;
+    std::array<ImageCell*, 20> imgCase{};
+    platform::SortedListBox* lstDossiers = nullptr;
+    platform::SortedListBox* lstTemp = nullptr;
+    platform::SortedListBox* lstFonts = nullptr;
+    QWidget* pctDummy = nullptr;
+    ImageCell* imgDefautDos = nullptr;
+    ImageCell* imgDefautFace = nullptr;
+    ImageCell* imgDos = nullptr;
+    platform::Timer* tmrFlash = nullptr;
+    platform::Timer* tmrJoueur = nullptr;
+    platform::Timer* tmrCache = nullptr;
+    platform::Timer* tmrChrono = nullptr;
+
+    // The hidden file and directory lists: a path and what was listed there.
+    struct FileList {
+        QString path;
+        QStringList names;
+    };
+    FileList Dir1;
+    FileList File1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void connectEvents();
+    void showAbout();
+
+    // Game list (choice resolution); false when nothing is to be dealt.
+    bool ResolveChoice();
+    bool RandomChoice();
+    void PointFile1At(const QString& folderPath);
+
+    // Start sequence and deals.
+    void StartSequence();
+    bool DealFolder();
+    void AbandonStart(const QString& reason);
+
+    // Turn rules.
+    bool IsFaceDown(int index) const;
+    void ResolveAttempt();
+
+    void setMessageBack(std::int32_t back);
+    void setMessageFore(std::int32_t fore);
+    std::int32_t markerColour(int player) const;
+
+    GameState m_state;
+    platform::Services m_services;
+    platform::FontSmoothingGuard m_smoothing;
+    frmMessageBox* m_about = nullptr;
+    bool m_dealing = false;
+    bool m_selectingMode = false;
+};
+
+} // namespace game
