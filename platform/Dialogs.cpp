@@ -12,11 +12,20 @@ int QtDialogs::messageBox(QWidget* parent, const QString& text, int style, const
     box.setWindowTitle(title);
     box.setText(text);
     switch (style & 0x70) {
-    case kCritical: box.setIcon(QMessageBox::Critical); break;
-    case kQuestion: box.setIcon(QMessageBox::Question); break;
-    case kExclamation: box.setIcon(QMessageBox::Warning); break;
-    case kInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case kCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case kQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case kExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case kInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;
@@ -39,11 +48,16 @@ int QtDialogs::messageBox(QWidget* parent, const QString& text, int style, const
     box.setDefaultButton(preferred);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok: return kAnswerOk;
-    case QMessageBox::Yes: return kAnswerYes;
-    case QMessageBox::No: return kAnswerNo;
-    case QMessageBox::Cancel: return kAnswerCancel;
-    default: return second ? (style & 0x7) == kYesNo ? kAnswerNo : kAnswerCancel : kAnswerOk;
+    case QMessageBox::Ok:
+        return kAnswerOk;
+    case QMessageBox::Yes:
+        return kAnswerYes;
+    case QMessageBox::No:
+        return kAnswerNo;
+    case QMessageBox::Cancel:
+        return kAnswerCancel;
+    default:
+        return second ? (style & 0x7) == kYesNo ? kAnswerNo : kAnswerCancel : kAnswerOk;
     }
 }
 
@@ -55,6 +69,8 @@ QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QStrin
     return accepted ? answer : QString();
 }
 
-void QtDialogs::showModal(QDialog& window) { window.exec(); }
+void QtDialogs::showModal(QDialog& window) {
+    window.exec();
+}
 
 } // namespace platform

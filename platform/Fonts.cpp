@@ -12,6 +12,8 @@ void installFontSubstitutions() {
     QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans"});
 }
 
-QStringList installedFontNames() { return QFontDatabase::families(); }
+QStringList installedFontNames() {
+    return QFontDatabase::families();
+}
 
 } // namespace platform

@@ -11,8 +11,8 @@ QPixmap loadPicture(const QString& path, QSize shownSize) {
     if (shownSize.isValid()) {
         const QSize full = reader.size();
         // Only shrink: a small picture is kept as it is and stretched by its cell.
-        if (full.isValid() && (full.width() > shownSize.width() * 2 ||
-                               full.height() > shownSize.height() * 2))
+        if (full.isValid() &&
+            (full.width() > shownSize.width() * 2 || full.height() > shownSize.height() * 2))
             reader.setScaledSize(full.scaled(shownSize * 2, Qt::KeepAspectRatioByExpanding));
     }
     const QImage image = reader.read();

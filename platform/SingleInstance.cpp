@@ -10,11 +10,10 @@ SingleInstance::SingleInstance(const QString& programDirectory) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    const QByteArray key =
-        QCryptographicHash::hash(QDir(programDirectory).absolutePath().toUtf8(),
-                                 QCryptographicHash::Sha1)
-            .toHex()
-            .left(16);
+    const QByteArray key = QCryptographicHash::hash(QDir(programDirectory).absolutePath().toUtf8(),
+                                                    QCryptographicHash::Sha1)
+                               .toHex()
+                               .left(16);
     m_path = folder + "/cartapareil-" + QString::fromLatin1(key) + ".lock";
 }
 
