@@ -356,7 +356,7 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && isActiveWindow() &&
+        if (widget && widget->window() == this &&
             Form_KeyDown(static_cast<QKeyEvent*>(event)->key()))
             return true;
         break;

@@ -14,7 +14,7 @@ QPixmap builtinCardBack() {
         for (int x = 0; x < image.width(); ++x) {
             const int weave = ((x + y) % 4 == 0 ? 10 : 0) + ((x - y + 400) % 6 == 0 ? 6 : 0) +
                               ((x * 7 + y * 13) % 5);
-            image.setPixel(x, y, qRgb(168 + weave, 184 + weave, 170 + weave));
+            image.setPixel(x, y, qRgb(166 + weave, 190 + weave, 164 + weave));
         }
     }
     static const QPixmap back = QPixmap::fromImage(image);
@@ -33,7 +33,7 @@ QPixmap builtinCardFace() {
 static void drawPerson(QPainter& painter, QPointF at, QColor colour) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawEllipse(at + QPointF(-3.5, 0), 7, 7);
+    painter.drawEllipse(QRectF(at.x() - 3.5, at.y(), 7, 7));
     QPainterPath body;
     body.addRoundedRect(QRectF(at.x() - 6, at.y() + 8, 12, 10), 5, 5);
     painter.drawPath(body);
