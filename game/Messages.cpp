@@ -36,9 +36,12 @@ QString MsgNamesPrompt(const QString& startCaption) {
 }
 
 QString MsgOpening(platform::IRandom& random, const QString& name) {
-    if (CoinFlip(random))
-        return RP(random, QStringLiteral("Prêts ?;Attention :;Attention...")) + " " + name + " " +
-               RP(random, QStringLiteral("commence;démarre;joue")) + " !";
+    if (CoinFlip(random)) {
+        // The operands of + are drawn in no set order: the opening words come first.
+        const QString opening = RP(random, QStringLiteral("Prêts ?;Attention :;Attention..."));
+        return opening + " " + name + " " + RP(random, QStringLiteral("commence;démarre;joue")) +
+               " !";
+    }
     return RP(random, QStringLiteral("Prêts ? À;Attention : à;Attention... À")) + " " + name +
            QStringLiteral(" de commencer !");
 }
