@@ -1,0 +1,254 @@
+#include "platform/FontSmoothing.h"
+#include "platform/Random.h"
+#include "platform/SingleInstance.h"
+#include "platform/SortedListBox.h"
+#include "support/Fakes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The test binary, started again with this argument, takes the single-instance
+// lock of a directory and holds it until it is killed: a copy that crashes.
+constexpr char kHoldLockArgument[] = "--hold-lock";
+
+int holdLock(const QString& directory) {
+    platform::SingleInstance instance(directory);
+    if (!instance.acquire())
+        return 2;
+    std::puts("locked");
+    std::fflush(stdout);
+    // Waits for input that never comes; the parent kills this process.
+    std::getchar();
+    return 0;
+}
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- Font smoothing -------------------------------------------------------
+
+    void fontSmoothing_data() {
+        QTest::addColumn<long>("atStart");
+        QTest::addColumn<bool>("startUp");
+        QTest::addColumn<QList<bool>>("changesAfterStartUp");
+        QTest::addColumn<QList<bool>>("changesAfterShutdown");
+        QTest::addColumn<long>("valueAtEnd");
+        QTest::newRow("off at start: on while running, off at the close")
+            << 0L << true << QList<bool>{true} << QList<bool>{true, false} << 0L;
+        QTest::newRow("on at start: never touched")
+            << 1L << true << QList<bool>{} << QList<bool>{} << 1L;
+        QTest::newRow("any non-zero value counts as on")
+            << 2L << true << QList<bool>{} << QList<bool>{} << 2L;
+        QTest::newRow("shutdown without start-up, off: nothing")
+            << 0L << false << QList<bool>{} << QList<bool>{} << 0L;
+        QTest::newRow("shutdown without start-up, on: nothing")
+            << 1L << false << QList<bool>{} << QList<bool>{} << 1L;
+    }
+    void fontSmoothing() {
+        QFETCH(long, atStart);
+        QFETCH(bool, startUp);
+        QFETCH(QList<bool>, changesAfterStartUp);
+        QFETCH(QList<bool>, changesAfterShutdown);
+        QFETCH(long, valueAtEnd);
+
+        fakes::FontSmoothing system;
+        system.value = atStart;
+        platform::FontSmoothingGuard guard(system);
+        if (startUp) {
+            guard.atStartUp();
+            QCOMPARE(guard.smoothingAtStart(), atStart);
+        }
+        QCOMPARE(system.changes, changesAfterStartUp);
+        guard.atShutdown();
+        QCOMPARE(system.changes, changesAfterShutdown);
+        QCOMPARE(system.value, valueAtEnd);
+    }
+
+    // --- Single instance ------------------------------------------------------
+
+    void secondInstanceOnSameDirectoryIsRefused() {
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        platform::SingleInstance first(directory.path());
+        platform::SingleInstance second(directory.path());
+        QCOMPARE(first.lockPath(), second.lockPath());
+        QVERIFY(first.acquire());
+        QVERIFY(!second.acquire());
+        // Asking again changes nothing while the first copy runs.
+        QVERIFY(!second.acquire());
+    }
+
+    void lockIsFreedWhenTheFirstCopyEnds() {
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        auto first = std::make_unique<platform::SingleInstance>(directory.path());
+        QVERIFY(first->acquire());
+        first.reset();
+        platform::SingleInstance next(directory.path());
+        QVERIFY(next.acquire());
+    }
+
+    void otherDirectoryIsIndependent() {
+        QTemporaryDir one;
+        QTemporaryDir other;
+        QVERIFY(one.isValid() && other.isValid());
+        platform::SingleInstance first(one.path());
+        platform::SingleInstance elsewhere(other.path());
+        QVERIFY(first.lockPath() != elsewhere.lockPath());
+        QVERIFY(first.acquire());
+        QVERIFY(elsewhere.acquire());
+    }
+
+    void sameDirectoryWrittenDifferentlyIsTheSameProgram() {
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        platform::SingleInstance first(directory.path());
+        platform::SingleInstance second(directory.path() + "/./");
+        QVERIFY(first.acquire());
+        QVERIFY(!second.acquire());
+    }
+
+    // A copy that is killed leaves its lock file behind; the next copy starts anyway.
+    void lockOfACrashedCopyIsTakenOver() {
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(kHoldLockArgument), directory.path()});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
+
+        platform::SingleInstance whileHeld(directory.path());
+        QVERIFY(!whileHeld.acquire());
+
+        holder.kill(); // SIGKILL: no destructor runs, the lock file stays
+        QVERIFY(holder.waitForFinished());
+        QCOMPARE(holder.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFile::exists(whileHeld.lockPath()));
+
+        platform::SingleInstance after(directory.path());
+        QVERIFY(after.acquire());
+        platform::SingleInstance third(directory.path());
+        QVERIFY(!third.acquire());
+    }
+
+    // --- Random draws ---------------------------------------------------------
+
+    void drawIndex_data() {
+        QTest::addColumn<double>("r");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0 -> first") << 0.0 << 20 << 0;
+        QTest::newRow("integer part, no rounding") << 0.099 << 20 << 1;
+        QTest::newRow("0.999999 x 20 -> 19") << 0.999999 << 20 << 19;
+        QTest::newRow("just below 1 -> last") << std::nextafter(1.0, 0.0) << 20 << 19;
+        QTest::newRow("1.0 would be n: last instead") << 1.0 << 20 << 19;
+        QTest::newRow("half of two -> second") << 0.5 << 2 << 1;
+        QTest::newRow("just below half of two -> first") << 0.4999 << 2 << 0;
+        QTest::newRow("one thing") << 0.9 << 1 << 0;
+    }
+    void drawIndex() {
+        QFETCH(double, r);
+        QFETCH(int, n);
+        QFETCH(int, expected);
+        fakes::Random random;
+        random.script.push_back(r);
+        QCOMPARE(platform::drawIndex(random, n), expected);
+        QCOMPARE(random.draws, 1);
+    }
+
+    // --- Sorted list box ------------------------------------------------------
+
+    void sortedListIgnoresCase() {
+        platform::SortedListBox list;
+        list.addLine("cerise", 3);
+        list.addLine("Banane", 2);
+        list.addLine("abricot", 1);
+        const int datte = list.addLine("Datte", 4);
+        QCOMPARE(datte, 3);
+        QCOMPARE(list.lineCount(), 4);
+        const QStringList expected{"abricot", "Banane", "cerise", "Datte"};
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(list.lineText(i), expected.at(i));
+            QCOMPARE(list.lineData(i), i + 1); // each line keeps its own number
+        }
+        QCOMPARE(list.addLine("Aa", 9), 0);
+        QCOMPARE(list.lineText(0), QString("Aa"));
+        QCOMPARE(list.lineData(1), 1);
+    }
+
+    void findExactIgnoresCase() {
+        platform::SortedListBox list;
+        list.addLine("Animaux");
+        list.addLine("Fruits");
+        list.addLine("(Au hasard)");
+        QCOMPARE(list.findExact("fruits"), 2);
+        QCOMPARE(list.findExact("ANIMAUX"), 1);
+        QCOMPARE(list.findExact("(au HASARD)"), 0);
+        QCOMPARE(list.findExact("Fruit"), -1); // equal, not a prefix
+        QCOMPARE(list.findExact("Fruits "), -1);
+        QCOMPARE(list.findExact(""), -1);
+        QCOMPARE(list.lineText(list.findExact("ANIMAUX")), QString("Animaux"));
+        // Of two lines equal but for case, the first one in the list.
+        list.addLine("animaux");
+        const int found = list.findExact("ANIMAUX");
+        QCOMPARE(found, 1);
+        QCOMPARE(list.findExact("animaux"), found);
+    }
+
+    void emptyListFindsNothing() {
+        platform::SortedListBox list;
+        list.resize(200, 200);
+        list.show();
+        QCOMPARE(list.findExact("x"), -1);
+        QCOMPARE(list.lineNearest(QPoint(10, 10)), -1);
+        QCOMPARE(list.lineNearest(QPoint(10, 500)), -1);
+    }
+
+    void lineNearestPoint() {
+        platform::SortedListBox list;
+        list.resize(200, 300);
+        for (const char* name : {"un", "deux", "trois"})
+            list.addLine(name);
+        list.show();
+        list.doItemsLayout();
+        // Sorted: deux, trois, un.
+        const QRect first = list.visualItemRect(list.item(0));
+        const QRect last = list.visualItemRect(list.item(2));
+        QVERIFY(first.isValid() && last.isValid());
+        QVERIFY(last.bottom() + 40 < list.viewport()->height());
+        QCOMPARE(list.lineNearest(first.center()), 0);
+        QCOMPARE(list.lineNearest(list.visualItemRect(list.item(1)).center()), 1);
+        QCOMPARE(list.lineNearest(last.center()), 2);
+        // Below the last line, even far below it: the last line.
+        QCOMPARE(list.lineNearest(QPoint(last.center().x(), last.bottom() + 5)), 2);
+        QCOMPARE(list.lineNearest(QPoint(last.center().x(), list.viewport()->height() - 1)), 2);
+        // Above the first line (outside the viewport): the first line.
+        QCOMPARE(list.lineNearest(QPoint(first.center().x(), -20)), 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], kHoldLockArgument) == 0) {
+        QCoreApplication application(argc, argv);
+        return holdLock(QString::fromLocal8Bit(argv[2]));
+    }
+    QApplication application(argc, argv);
+    TestPlatform test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_platform.moc"
