@@ -1,0 +1,188 @@
+#include "themes/ElementList.h"
+
+#include "platform/Conversions.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace themes {
+
+namespace {
+
+// The most elements one range may stand for; a range with more expands to
+// nothing, like any other inside that is no range. A stored list is read back
+// as at most 254 characters and a deal needs 10 elements, so no real theme comes
+// near this: the limit only keeps a slip such as [1-100000000] from filling the
+// memory or freezing the editor, whose preview expands the list at every key.
+// It also bounds the whole expansion: "[1-1000]" spends 8 typed characters on
+// 3,893 expanded ones, so a list grows at most about 500-fold even when every
+// range in it sits at the limit, and a list of a few thousand characters still
+// expands in milliseconds. Character ranges never reach the limit (at most 256
+// codes).
+constexpr std::int64_t kMaxRangeElements = 1000;
+
+// The integers lower..upper joined by ",", or nothing when the range is empty
+// or too large.
+QString numberRange(std::int32_t lower, std::int32_t upper) {
+    // 64 bits: upper - lower overflows 32 bits for bounds of opposite signs, and
+    // the loop must be able to step past the largest 32-bit value.
+    const std::int64_t count = std::int64_t{upper} - lower + 1;
+    if (count < 1 || count > kMaxRangeElements)
+        return {};
+    QString expansion;
+    expansion.reserve(count * 12);
+    for (std::int64_t n = lower; n <= upper; ++n) {
+        if (n != lower)
+            expansion.append(u',');
+        expansion.append(QString::number(n));
+    }
+    return expansion;
+}
+
+// The characters whose Windows-1252 codes run from that of the lower bound's
+// first character to that of the upper bound's, joined by ",". The settings file
+// is in that code page, so the order of the letters follows it (é, ê, ë are
+// neighbours there). A bound character that has no Windows-1252 code makes the
+// range expand to nothing: it cannot be placed in that order, and a character
+// the settings file cannot hold could not have been typed into a stored list.
+QString characterRange(const QString& lowerBound, const QString& upperBound) {
+    // The first character as a whole code point, so that a character outside the
+    // basic plane is refused as one character, not encoded as two halves.
+    const auto firstCharacter = [](const QString& bound) {
+        const qsizetype units =
+            bound.size() > 1 && bound[0].isHighSurrogate() && bound[1].isLowSurrogate() ? 2 : 1;
+        return bound.left(units);
+    };
+
+    QStringEncoder encoder("windows-1252");
+    const QByteArray lowerCode = encoder.encode(firstCharacter(lowerBound));
+    const QByteArray upperCode = encoder.encode(firstCharacter(upperBound));
+    if (encoder.hasError() || lowerCode.size() != 1 || upperCode.size() != 1)
+        return {};
+    const int lower = static_cast<unsigned char>(lowerCode[0]);
+    const int upper = static_cast<unsigned char>(upperCode[0]);
+    if (lower > upper)
+        return {};
+
+    QByteArray codes;
+    codes.reserve(upper - lower + 1);
+    for (int code = lower; code <= upper; ++code)
+        codes.append(static_cast<char>(code));
+    // Every byte decodes to one character; the five codes Windows-1252 leaves
+    // unassigned come back as the control characters of the same number, as on
+    // Windows itself.
+    QStringDecoder decoder("windows-1252");
+    const QString characters = decoder.decode(codes);
+    if (decoder.hasError() || characters.size() != codes.size())
+        return {};
+
+    QString expansion;
+    expansion.reserve(characters.size() * 2);
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        if (i != 0)
+            expansion.append(u',');
+        expansion.append(characters[i]);
+    }
+    return expansion;
+}
+
+// What one bracket's inside stands for: a range of numbers, a range of
+// characters, or nothing.
+QString expandInside(QStringView inside) {
+    const qsizetype dash = inside.indexOf(u'-');
+    if (dash < 0 || inside.indexOf(u'-', dash + 1) >= 0)
+        return {}; // not exactly two bounds
+    const QString lowerBound = inside.left(dash).toString();
+    const QString upperBound = inside.mid(dash + 1).toString();
+    if (upperBound.isEmpty())
+        return {};
+
+    const bool lowerIsNumber = conv::isNumeric(lowerBound);
+    const bool upperIsNumber = conv::isNumeric(upperBound);
+    if (lowerIsNumber && upperIsNumber) {
+        // A bound beyond the 32-bit range is no usable number; the range then
+        // stands for nothing, as a range too large does.
+        const std::optional<std::int32_t> lower = conv::toInt32(lowerBound);
+        const std::optional<std::int32_t> upper = conv::toInt32(upperBound);
+        if (!lower || !upper)
+            return {};
+        return numberRange(*lower, *upper);
+    }
+    if (!lowerIsNumber && !upperIsNumber && !lowerBound.isEmpty())
+        return characterRange(lowerBound, upperBound);
+    return {};
+}
+
+void letPendingEventsRun() {
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// Every pass takes the first "[" of the text and the first "]" after it, and
+// replaces the pair and what stands between by the expansion. Characters that a
+// range produced are read again by the following passes, as any typed text is.
+//
+// A "]" that stands before the first "[" (typed so, or produced by a character
+// range such as [\-a]) closes nothing: it stays in the text as written, exactly
+// as a "]" does in a list with no "[" at all, and the pass pairs the "[" with
+// the first "]" after it. Dropping the stray "]" instead would change the text
+// the user wrote; stopping there would leave the ranges after it unexpanded.
+//
+// Why the loop ends: a pass removes one "[" and one "]". A number range adds no
+// bracket. A character range holds every code at most once, so it adds at most
+// one "[" and one "]", and adds both only when it runs from "[" or below to "]"
+// or above; it then reads "...[,\,]..." and, since nothing before it holds a
+// "[", the very next pass takes exactly that "[,\,]", whose inside has no "-",
+// and removes it for nothing. So the number of brackets falls by at least two
+// over every two passes, and there are never more passes than about the
+// brackets of the typed list.
+//
+// The text before the current "[" holds no "[" any more and no later pass can
+// change it, so it moves to the finished part at once. The part still to read
+// is kept back to front, so that putting an expansion back in front of it for
+// another reading is an append, not a copy of everything after it: every
+// character is moved a bounded number of times and the time grows with the
+// size of the output, however many ranges the list holds.
+QString ExpandRanges(const QString& text) {
+    const auto reversed = [](QStringView forwards) {
+        QString backwards(forwards.size(), Qt::Uninitialized);
+        std::reverse_copy(forwards.begin(), forwards.end(), backwards.begin());
+        return backwards;
+    };
+
+    QString finished;                // holds no "["
+    QString unread = reversed(text); // its last character is the next to read
+
+    for (;;) {
+        const qsizetype open = unread.lastIndexOf(u'[');
+        const qsizetype close = open > 0 ? unread.lastIndexOf(u']', open - 1) : -1;
+        if (open < 0 || close < 0)
+            break;
+
+        finished.append(reversed(QStringView(unread).mid(open + 1)));
+        const QString expansion =
+            expandInside(reversed(QStringView(unread).mid(close + 1, open - close - 1)));
+        unread.truncate(close);
+        if (expansion.contains(u'['))
+            unread.append(reversed(expansion)); // to be read again
+        else
+            finished.append(expansion); // a "]" in it can only be a stray one
+        letPendingEventsRun();
+    }
+    finished.append(reversed(unread));
+    return finished;
+}
+
+long CountElements(const QString& expanded) {
+    if (expanded.isEmpty())
+        return 0;
+    return static_cast<long>(expanded.count(u',')) + 1;
+}
+
+} // namespace themes
