@@ -20,13 +20,23 @@ enum class LineKind {
     Other,   // any other text: kept, never read
 };
 
-// One line of the file as it was read. `raw` is kept untouched so that a
-// rewrite gives back every line it did not mean to change.
+// One line of the file. `raw` is kept untouched so that a rewrite gives back
+// every line it did not mean to change. The views point into the text of the
+// Document that holds the line, so reading a file copies no line.
 struct Line {
-    QString raw;
+    QStringView raw;
     LineKind kind = LineKind::Blank;
-    QString name;              // section name of a header, key name of an entry
+    QStringView name;          // section name of a header, key name of an entry
     qsizetype valueStart = -1; // entry: the position just after its "="
+};
+
+// The file's lines and the texts they look into: the decoded file, and the
+// lines a write makes. A QString keeps its characters in place when the list
+// holding it grows, so the views stay valid.
+struct Document {
+    QString text;
+    QStringList made;
+    QList<Line> lines;
 };
 
 // The lines of sections sharing one name: each range starts at a header and
@@ -50,14 +60,13 @@ QStringView trimBlanks(QStringView text) {
     return text.sliced(first, last - first);
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+bool sameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-Line classify(QString raw) {
+Line classify(QStringView view) {
     Line line;
-    line.raw = std::move(raw);
-    const QStringView view(line.raw);
+    line.raw = view;
     qsizetype p = 0;
     while (p < view.size() && isBlank(view[p]))
         ++p;
@@ -71,7 +80,7 @@ Line classify(QString raw) {
         if (close < 0)
             close = view.size();
         line.kind = LineKind::Header;
-        line.name = trimBlanks(view.sliced(p + 1, close - p - 1)).toString();
+        line.name = trimBlanks(view.sliced(p + 1, close - p - 1));
     } else if (view[p] == u';') {
         line.kind = LineKind::Comment;
     } else {
@@ -80,7 +89,7 @@ Line classify(QString raw) {
             line.kind = LineKind::Other;
         } else {
             line.kind = LineKind::Entry;
-            line.name = trimBlanks(view.sliced(p, equals - p)).toString();
+            line.name = trimBlanks(view.sliced(p, equals - p));
             line.valueStart = equals + 1;
         }
     }
@@ -89,7 +98,7 @@ Line classify(QString raw) {
 
 // One pass: lines end at LF, and a CR just before it belongs to the line end,
 // so files with CR LF and with LF alone read the same.
-QList<Line> parse(const QString& text) {
+QList<Line> parse(QStringView text) {
     QList<Line> lines;
     qsizetype start = 0;
     while (start < text.size()) {
@@ -119,8 +128,10 @@ std::optional<QString> loadText(const QString& path) {
     return decodeAnsi(bytes);
 }
 
-QList<Line> loadLines(const QString& path) {
-    return parse(loadText(path).value_or(QString()));
+// A line made by a write, kept alive by the document.
+Line makeLine(Document& document, const QString& raw) {
+    document.made.append(raw);
+    return classify(document.made.last());
 }
 
 // The whole file goes to a temporary file beside it, which replaces the old
@@ -128,6 +139,10 @@ QList<Line> loadLines(const QString& path) {
 // previous file whole.
 bool saveLines(const QString& path, const QList<Line>& lines) {
     QString text;
+    qsizetype size = 0;
+    for (const Line& line : lines)
+        size += line.raw.size() + 2;
+    text.reserve(size);
     for (const Line& line : lines) {
         text += line.raw;
         text += u"\r\n";
@@ -143,7 +158,7 @@ bool saveLines(const QString& path, const QList<Line>& lines) {
     return file.commit();
 }
 
-QList<SectionRange> findSections(const QList<Line>& lines, const QString& section) {
+QList<SectionRange> findSections(const QList<Line>& lines, QStringView section) {
     QList<SectionRange> ranges;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].kind != LineKind::Header)
@@ -191,10 +206,11 @@ ProfileReply plainText(const QString& text, int capacity) {
 }
 
 // Names that differ only in case count once, under their first spelling.
-void appendOnce(QStringList& names, QSet<QString>& seen, const QString& name) {
-    if (!seen.contains(name.toCaseFolded())) {
-        seen.insert(name.toCaseFolded());
-        names.append(name);
+void appendOnce(QStringList& names, QSet<QString>& seen, QStringView name) {
+    const QString folded = name.toString().toCaseFolded();
+    if (!seen.contains(folded)) {
+        seen.insert(folded);
+        names.append(name.toString());
     }
 }
 
@@ -243,7 +259,8 @@ bool removeKey(QList<Line>& lines, const QString& section, const QString& key) {
     return changed;
 }
 
-bool setKey(QList<Line>& lines, const QString& section, const QString& key, const QString& value) {
+bool setKey(Document& document, const QString& section, const QString& key, const QString& value) {
+    QList<Line>& lines = document.lines;
     const QList<SectionRange> ranges = findSections(lines, section);
     for (const SectionRange& range : ranges) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
@@ -252,17 +269,17 @@ bool setKey(QList<Line>& lines, const QString& section, const QString& key, cons
                 continue;
             // The line keeps everything up to its "=", so the key keeps the
             // spelling it had.
-            const QString raw = line.raw.left(line.valueStart) + value;
-            if (raw == line.raw)
+            const QString raw = line.raw.first(line.valueStart).toString() + value;
+            if (line.raw == raw)
                 return false;
-            line = classify(raw);
+            line = makeLine(document, raw);
             return true;
         }
     }
     const QString entry = key + u'=' + value;
     if (ranges.isEmpty()) {
-        lines.append(classify(u'[' + section + u']'));
-        lines.append(classify(entry));
+        lines.append(makeLine(document, u'[' + section + u']'));
+        lines.append(makeLine(document, entry));
         return true;
     }
     // After the last line of the section that is not blank, so that blank
@@ -272,7 +289,7 @@ bool setKey(QList<Line>& lines, const QString& section, const QString& key, cons
         if (lines[i].kind != LineKind::Blank)
             at = i;
     }
-    lines.insert(at + 1, classify(entry));
+    lines.insert(at + 1, makeLine(document, entry));
     return true;
 }
 
@@ -281,7 +298,8 @@ bool setKey(QList<Line>& lines, const QString& section, const QString& key, cons
 ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity) {
-    const QList<Line> lines = loadLines(path);
+    const QString text = loadText(path).value_or(QString());
+    const QList<Line> lines = parse(text);
 
     if (!section) {
         QStringList names;
@@ -313,8 +331,7 @@ ProfileReply readProfileString(const QString& path, const std::optional<QString>
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
             const Line& line = lines[i];
             if (line.kind == LineKind::Entry && sameName(line.name, keyName))
-                return plainText(
-                    trimBlanks(QStringView(line.raw).sliced(line.valueStart)).toString(), capacity);
+                return plainText(trimBlanks(line.raw.sliced(line.valueStart)).toString(), capacity);
         }
     }
     return plainText(defaultText, capacity);
@@ -330,23 +347,25 @@ bool writeProfileString(const QString& path, const QString& section,
         (!isSafeSectionName(sectionName) || !isSafeKeyName(*keyName) || !isSafeValue(*valueText)))
         return false;
 
-    const std::optional<QString> text = loadText(path);
+    std::optional<QString> text = loadText(path);
     if (!text)
         return false;
-    QList<Line> lines = parse(*text);
+    Document document;
+    document.text = std::move(*text);
+    document.lines = parse(document.text);
 
     bool changed = false;
     if (!keyName)
-        changed = removeSection(lines, sectionName);
+        changed = removeSection(document.lines, sectionName);
     else if (!valueText)
-        changed = removeKey(lines, sectionName, *keyName);
+        changed = removeKey(document.lines, sectionName, *keyName);
     else
-        changed = setKey(lines, sectionName, *keyName, *valueText);
+        changed = setKey(document, sectionName, *keyName, *valueText);
 
     // Nothing to change is a request done; the file is left untouched.
     if (!changed)
         return true;
-    return saveLines(path, lines);
+    return saveLines(path, document.lines);
 }
 
 } // namespace settings
