@@ -6,11 +6,16 @@
 // Picture folders: what a folder offers and which of its files are backs.
 namespace decks {
 
-// The picture file names of a folder (bmp, gif, jpeg, jpg, any letter case),
-// ordered by name ignoring case. Empty when the folder cannot be listed.
+// The picture file names (not paths) of a folder: bmp, gif, jpeg, jpg, the
+// extension in any letter case, regular files only, hidden files (leading ".")
+// left out. Ordered by name ignoring case, names equal but for case in
+// case-sensitive order; this order decides which of several backs is used.
+// Empty when the folder cannot be listed.
 QStringList PictureFiles(const QString& folderPath);
 
-// The immediate sub-folders of a folder, ordered by name ignoring case.
+// The names (not paths) of the immediate sub-folders of a folder, hidden ones
+// (leading ".") left out, in the same order as PictureFiles. Empty when the
+// folder cannot be listed.
 QStringList SubFolders(const QString& folderPath);
 
 // The scan's rule: a file whose lower-cased name begins with "dos." is a back.

@@ -1,0 +1,93 @@
+#include "decks/FolderDeal.h"
+
+#include "decks/Folder.h"
+
+#include <QFileInfo>
+#include <vector>
+
+namespace decks {
+
+namespace {
+
+const QString kSuffix1 = QStringLiteral("_1");
+const QString kSuffix2 = QStringLiteral("_2");
+
+// The last two characters of the name before its first dot: "chat_1.vieux.jpg"
+// gives "_1", "chat.x_1.jpg" gives "at".
+QString PairSuffix(const QString& fileName) {
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? fileName : fileName.left(dot);
+    return stem.right(2);
+}
+
+int DrawFreeCell(const FolderDeal& deal, platform::IRandom& random,
+                 const std::function<void()>& pendingEvents) {
+    int cell = 0;
+    do {
+        cell = platform::drawIndex(random, kCellCount);
+        pendingEvents();
+    } while (!deal.tags[static_cast<std::size_t>(cell)].isEmpty());
+    return cell;
+}
+
+} // namespace
+
+FolderDeal DealFolder(const QString& folderPath, const QStringList& pictureFiles,
+                      platform::IRandom& random, const std::function<void()>& pendingEvents) {
+    FolderDeal deal;
+    const int n = static_cast<int>(pictureFiles.size());
+    deal.elementCount = n;
+
+    std::vector<bool> used(static_cast<std::size_t>(n), false);
+    std::vector<bool> back(static_cast<std::size_t>(n), false);
+    for (int i = 0; i < n; ++i)
+        back[static_cast<std::size_t>(i)] = IsBackInDeal(pictureFiles[i]);
+
+    const auto drawable = [&](int i) {
+        return !back[static_cast<std::size_t>(i)] && !used[static_cast<std::size_t>(i)];
+    };
+
+    for (int pass = 0; pass < kPairCount; ++pass) {
+        // The draw below repeats until it meets a file that is neither a back nor
+        // used; with none left it would never end, so the deal gives up instead.
+        bool anyLeft = false;
+        for (int i = 0; i < n && !anyLeft; ++i)
+            anyLeft = drawable(i);
+        if (!anyLeft)
+            return deal;
+
+        int r = 0;
+        do {
+            r = platform::drawIndex(random, n);
+            pendingEvents();
+        } while (!drawable(r));
+        used[static_cast<std::size_t>(r)] = true;
+        const QString& currentName = pictureFiles[r];
+
+        const int c = DrawFreeCell(deal, random, pendingEvents);
+        deal.tags[static_cast<std::size_t>(c)] = currentName;
+        deal.faceFiles[static_cast<std::size_t>(c)] = currentName;
+
+        const int d = DrawFreeCell(deal, random, pendingEvents);
+        deal.tags[static_cast<std::size_t>(d)] = currentName;
+        deal.faceFiles[static_cast<std::size_t>(d)] = currentName;
+
+        const QString suffix = PairSuffix(currentName);
+        if (suffix != kSuffix1 && suffix != kSuffix2)
+            continue;
+
+        QString partner = currentName;
+        partner.replace(suffix, suffix == kSuffix1 ? kSuffix2 : kSuffix1, Qt::CaseSensitive);
+        if (!QFileInfo::exists(folderPath + QLatin1Char('/') + partner))
+            continue; // a partner that is missing leaves two copies of the drawn picture
+
+        deal.faceFiles[static_cast<std::size_t>(d)] = partner;
+        const qsizetype partnerIndex = pictureFiles.indexOf(partner);
+        if (partnerIndex >= 0)
+            used[static_cast<std::size_t>(partnerIndex)] = true;
+    }
+    deal.complete = true;
+    return deal;
+}
+
+} // namespace decks
