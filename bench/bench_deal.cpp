@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
             const std::string name = std::string("deal/") + folderName + "/" + loadingName;
             benchmark::RegisterBenchmark(name.c_str(), dealOnce, folder, loading)
                 ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime() // CPU counts the decoding threads too
                 ->UseRealTime();
         }
     }
