@@ -59,7 +59,9 @@ void frmMemory::chkStart_MouseDown() {
     lstDossiers->clearSelection();
     lstDossiers->show();
     lstDossiers->raise();
-    m_state.lGameListHwnd = static_cast<std::intptr_t>(lstDossiers->winId());
+    // The list's handle is the widget itself: asking for a native window here
+    // would restack the siblings above it and steal its mouse events.
+    m_state.lGameListHwnd = reinterpret_cast<std::intptr_t>(lstDossiers);
 }
 
 void frmMemory::lstDossiers_MouseMove(const QPoint& viewportPoint) {

@@ -18,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace game {
 
@@ -209,6 +210,8 @@ void frmMemory::connectEvents() {
 
 void frmMemory::Form_Load() {
     app::sIniPath = app::sAppPath + "/" + QStringLiteral("Cartapareil.ini");
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     show();
     UpdateWindowCaption();
     setFont(windowsFont(lstDossiers->font().family(), 12, true));

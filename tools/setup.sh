@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libbenchmark-dev
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool imagemagick python3
 )
 
 missing=()

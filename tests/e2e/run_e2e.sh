@@ -22,12 +22,6 @@ readonly kStartCaption="[1 joueur] - ${kProgramTitle}"
 readonly kClientWidth=624 kClientHeight=551
 readonly kTwipsPerPixel=15
 
-# The separate-click path on the game list (press and release on "Jouer",
-# then a click on a line) does not reach the list yet: its native window
-# lies under its siblings. While this is 1 that step is an expected failure
-# and an unexpected pass fails the run, so the marker cannot outlive the fix.
-readonly kClickPathKnownBroken=1
-
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 if [ $# -ne 1 ] || [ ! -x "$1" ]; then
@@ -40,7 +34,6 @@ exe_dir="$(dirname "$exe")"
 # ---------------------------------------------------------------- reporting
 
 pass() { echo "PASS: [${SECONDS}s] $*"; }
-xfail() { echo "XFAIL (known bug): [${SECONDS}s] $*"; }
 fail() {
     echo "FAIL: [${SECONDS}s] $*"
     save_failure_artifacts
@@ -375,19 +368,9 @@ pass "3. mouse-down on \"Jouer\" opens the game list with 3 lines (at y $line1_y
 pointer_to "$list_x" "$line3_y"
 xdotool click 1
 deck_caption="Formes et couleurs - $kStartCaption"
-# While the path is known broken a short wait is enough to see it still is.
-click_wait=20
-[ "$kClickPathKnownBroken" -eq 1 ] && click_wait=3
-if poll "$click_wait" has_caption "$win" "$deck_caption"; then
-    if [ "$kClickPathKnownBroken" -eq 1 ]; then
-        fail "3a. the click path now works: set kClickPathKnownBroken=0 in $(basename "$0")"
-    fi
-    pass "3a. a click on line 3 deals \"Formes et couleurs\""
-elif [ "$kClickPathKnownBroken" -eq 1 ]; then
-    xfail "3a. a click on line 3 after releasing on \"Jouer\" deals nothing"
-else
-    fail "3a. a click on line 3 did not give the caption \"$deck_caption\" within $click_wait s"
-fi
+poll 20 has_caption "$win" "$deck_caption" ||
+    fail "3a. a click on line 3 did not give the caption \"$deck_caption\" within 20 s"
+pass "3a. a click on line 3 deals \"Formes et couleurs\""
 
 # 3b. Press on "Jouer", drag onto line 2, release there.
 pointer_to "$jouer_x" "$jouer_y"
