@@ -81,6 +81,8 @@ private slots:
         QCOMPARE(game::foreColour(w.lblMessage), kWhite);
         QCOMPARE(w.optJoueur[0]->text(), QString("0"));
         QCOMPARE(w.state().iPairsFound, std::int16_t(-1));
+        // Seeded from the clock before the choice and again before the deal.
+        QCOMPARE(g.platform.random.seeds, 2);
     }
 
     void wholeGame() {
@@ -230,6 +232,27 @@ private slots:
         // The attempt still waits for its second card.
         g.click(g.partnerOf(a));
         QCOMPARE(w.lblScore->text(), QString("01"));
+        QVERIFY(isPairPhrase(w.lblMessage->text()));
+    }
+
+    void clickOnAFoundCardIsIgnored() {
+        Dealt g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        const auto pairs = g.pairList();
+        g.click(pairs[0].first);
+        g.click(pairs[0].second);
+        w.tmrCache_Timer();
+
+        g.click(pairs[0].first);
+        QCOMPARE(g.faceUpCount(), 2);
+        QCOMPARE(w.state().iTurnedInAttempt, std::int16_t(0));
+        QVERIFY(!w.tmrCache->isEnabled());
+
+        // The found card did not count as a first card.
+        g.click(pairs[1].first);
+        g.click(pairs[1].second);
+        QCOMPARE(w.lblScore->text(), QString("02"));
         QVERIFY(isPairPhrase(w.lblMessage->text()));
     }
 
