@@ -329,6 +329,9 @@ void frmMemory::xShowEditor() {
         return;
     LoadThemes();
     // The theme editor joins here: it starts from the settings file as stored.
+    // Until then its closing runs at once: LoadThemes left the hidden list
+    // without folders, and the game list is always rebuilt in this pair of calls.
+    xUpdateDossiers();
 }
 
 void frmMemory::LoadThemes() {
