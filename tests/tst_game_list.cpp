@@ -465,6 +465,22 @@ private slots:
             QVERIFY(w.imgCase[i]->tag.startsWith(dealt.left(1).toLower()));
     }
 
+    // The editor key reloads the themes; the game list must come back whole,
+    // folders included, or a random choice would find nothing to deal.
+    void editorKeyLeavesTheGameListWhole() {
+        Game g;
+        QVERIFY(g.addPlainFolder("Animaux"));
+        auto& w = g.load();
+        QCOMPARE(w.lstTemp->lineCount(), 2);
+
+        g.pressKey(Qt::Key_F9);
+
+        QCOMPARE(w.lstTemp->lineCount(), 2);
+        QCOMPARE(w.lstDossiers->lineText(1), QString(" 2 : Animaux"));
+        QVERIFY(g.deal("(Au hasard)"));
+        QCOMPARE(w.windowTitle(), captionFor("Animaux"));
+    }
+
     void randomChoiceWithoutAnyDeck() {
         Game g;
         QVERIFY(g.addPlainFolder("Petit", 9));
