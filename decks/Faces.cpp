@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QThread>
 #include <QThreadPool>
@@ -46,18 +45,6 @@ QPixmap NameCard(const QString& fileName) {
     return QPixmap::fromImage(image);
 }
 
-// The decoding half of platform::loadPicture, which a worker thread may run: a
-// QImage, where a QPixmap belongs to the GUI thread alone.
-QImage DecodeAtCardSize(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize shown = cardPictureSize();
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > shown.width() * 2 || full.height() > shown.height() * 2))
-        reader.setScaledSize(full.scaled(shown * 2, Qt::KeepAspectRatioByExpanding));
-    return reader.read();
-}
-
 } // namespace
 
 QPixmap LoadFacePicture(const QString& path) {
@@ -74,7 +61,8 @@ QList<QPixmap> LoadFacePictures(const QStringList& paths) {
         pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
         for (qsizetype i = 0; i < paths.size(); ++i) {
             pool.start([&images, &paths, i] {
-                images[static_cast<std::size_t>(i)] = DecodeAtCardSize(paths[i]);
+                images[static_cast<std::size_t>(i)] =
+                    platform::loadImage(paths[i], cardPictureSize());
             });
         }
         pool.waitForDone();

@@ -95,8 +95,13 @@ bool frmMemory::RandomChoice() {
     bool anyDeck = false;
     for (int i = 0; i < lstTemp->lineCount() && !anyDeck; ++i)
         anyDeck = lstTemp->lineData(i) == kThemeEntry || lstTemp->lineData(i) == kFolderEntry;
-    if (!anyDeck)
+    if (!anyDeck) {
+        // Back to waiting for a choice, as before the button was pressed.
+        chkStart->setChecked(false);
+        fraJoueurs->setEnabled(true);
+        SetStartButtonFlashing(true);
         return false;
+    }
 
     int drawn = 0;
     do {

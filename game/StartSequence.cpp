@@ -13,7 +13,6 @@
 #include <QScopeGuard>
 
 #include <QCoreApplication>
-#include <QHash>
 
 namespace game {
 
@@ -110,14 +109,19 @@ bool frmMemory::DealFolder() {
     m_state.lElementCount = static_cast<std::int32_t>(deal.elementCount);
     if (!deal.complete)
         return false;
-    // Each file is decoded once; the two cards of a plain pair share its picture.
-    QHash<QString, QPixmap> loaded;
+    // Each file is decoded once, all of them side by side; the two cards of a
+    // plain pair share its picture.
+    QStringList files;
+    for (const QString& file : deal.faceFiles) {
+        if (!files.contains(file))
+            files.append(file);
+    }
+    QStringList paths;
+    for (const QString& file : files)
+        paths.append(File1.path + "/" + file);
+    const QList<QPixmap> pictures = decks::LoadFacePictures(paths);
     for (int cell = 0; cell < decks::kCellCount; ++cell) {
-        const QString& file = deal.faceFiles[cell];
-        auto found = loaded.find(file);
-        if (found == loaded.end())
-            found = loaded.insert(file, decks::LoadFacePicture(File1.path + "/" + file));
-        m_state.aFaces[cell] = *found;
+        m_state.aFaces[cell] = pictures.at(files.indexOf(deal.faceFiles[cell]));
         imgCase[cell]->tag = deal.tags[cell];
         m_state.sCurrentName = deal.tags[cell];
     }

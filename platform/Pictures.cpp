@@ -5,7 +5,7 @@
 
 namespace platform {
 
-QPixmap loadPicture(const QString& path, QSize shownSize) {
+QImage loadImage(const QString& path, QSize shownSize) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (shownSize.isValid()) {
@@ -15,10 +15,12 @@ QPixmap loadPicture(const QString& path, QSize shownSize) {
             (full.width() > shownSize.width() * 2 || full.height() > shownSize.height() * 2))
             reader.setScaledSize(full.scaled(shownSize * 2, Qt::KeepAspectRatioByExpanding));
     }
-    const QImage image = reader.read();
-    if (image.isNull())
-        return QPixmap();
-    return QPixmap::fromImage(image);
+    return reader.read();
+}
+
+QPixmap loadPicture(const QString& path, QSize shownSize) {
+    const QImage image = loadImage(path, shownSize);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 } // namespace platform

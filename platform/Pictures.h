@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -10,5 +11,8 @@ namespace platform {
 // decoded straight at about that size, so that a camera photo costs no more
 // than an icon. Gives a null pixmap when the file cannot be decoded.
 QPixmap loadPicture(const QString& path, QSize shownSize = QSize());
+
+// The same as an image, which unlike a pixmap may be decoded on a worker thread.
+QImage loadImage(const QString& path, QSize shownSize = QSize());
 
 } // namespace platform

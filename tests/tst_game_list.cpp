@@ -497,6 +497,10 @@ private slots:
         QCOMPARE(w.windowTitle(), kIdleCaption);
         for (int i = 0; i < 20; ++i)
             QVERIFY(g.showsDefaultBack(i));
+        // The player can go on: choose a mode, press the start button again.
+        QVERIFY(w.fraJoueurs->isEnabled());
+        QVERIFY(!w.chkStart->isChecked());
+        QVERIFY(w.tmrFlash->isEnabled());
     }
 };
 
