@@ -130,14 +130,12 @@ bool frmMemory::DealFolder() {
 
 void frmMemory::AbandonStart(const QString& reason) {
     // The chosen folder cannot give ten pairs: back to the idle board, saying why.
-    for (int cell = 0; cell < 20; ++cell)
-        imgCase[cell]->tag.clear();
     ShowDefaultBacks();
     fraJeu->show();
     fraJoueurs->setEnabled(true);
-    SetPlayerBlinking(false);
+    // Outside a game the marker shows the selected mode.
     m_state.iCurrentPlayer = static_cast<std::int16_t>(m_state.iPlayerCount - 1);
-    HighlightCurrentPlayer();
+    SetPlayerBlinking(false);
     m_state.sDeckName.clear();
     UpdateWindowCaption();
     setMessageBack(kMsgGrey);
