@@ -118,14 +118,20 @@ void frmMemory::buildControls() {
         optJoueur[i]->setCheckable(true);
         optJoueur[i]->setAutoExclusive(true);
         optJoueur[i]->setGeometry(buttonPlaces[i]);
-        optJoueur[i]->setIcon(pictures[i]);
+        // The buttons keep their look while a game disables them: the scores
+        // they show must stay readable.
+        QIcon picture(pictures[i]);
+        picture.addPixmap(pictures[i], QIcon::Disabled);
+        optJoueur[i]->setIcon(picture);
+        QPalette readable = optJoueur[i]->palette();
+        readable.setColor(QPalette::Disabled, QPalette::ButtonText,
+                          readable.color(QPalette::Active, QPalette::ButtonText));
+        optJoueur[i]->setPalette(readable);
         optJoueur[i]->setIconSize(pictures[i].size());
         optJoueur[i]->setToolTip(tips[i]);
         optJoueur[i]->setFont(windowsFont("Comic Sans MS", 8.25));
         optJoueur[i]->setCursor(hand);
         optJoueur[i]->setFocusPolicy(Qt::NoFocus);
-        // The picture stands above the score, as on a graphical option button.
-        optJoueur[i]->setStyleSheet(QString());
     }
     // The outlines are drawn around the buttons, above them.
     shpJoueur[0]->raise();
