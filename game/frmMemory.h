@@ -132,7 +132,6 @@ private:
     platform::FontSmoothingGuard m_smoothing;
     frmMessageBox* m_about = nullptr;
     bool m_dealing = false;
-    bool m_selectingMode = false;
 };
 
 } // namespace game
