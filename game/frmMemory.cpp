@@ -68,7 +68,10 @@ frmMemory::~frmMemory() {
 void frmMemory::buildControls() {
     setWindowTitle(about::kProgramTitle);
     setWindowIcon(platform::programIcon());
-    // The client area holds the whole board at the form's design size.
+    // A fixed border: no maximise button, and the client area holds the whole
+    // board at the form's design size.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twips(9360), twips(8265));
     setFont(windowsFont("Comic Sans MS", 12, true));
     const QCursor& hand = platform::pointingHand();
