@@ -145,7 +145,7 @@ void frmMemory::buildControls() {
     fraJeu->setFrameShape(QFrame::Box);
     fraJeu->setFont(windowsFont("Comic Sans MS", 8.25));
     for (int i = 0; i < 20; ++i) {
-        imgCase[i] = new ImageCell(fraJeu);
+        imgCase[i] = new platform::ImageCell(fraJeu);
         imgCase[i]->setGeometry(twipsRect(120 + 1800 * (i % 5), 240 + 1800 * (i / 5), 1695, 1695));
         imgCase[i]->setCursor(hand);
     }
@@ -174,16 +174,16 @@ void frmMemory::buildControls() {
     pctDummy->setGeometry(twipsRect(-720, 690, 375, 375));
     pctDummy->setFocusPolicy(Qt::StrongFocus);
 
-    imgDefautDos = new ImageCell(this);
+    imgDefautDos = new platform::ImageCell(this);
     imgDefautDos->setGeometry(twipsRect(3960, 330, 1695, 1695));
     imgDefautDos->setPicture(platform::builtinCardBack());
     imgDefautDos->hide();
-    imgDefautFace = new ImageCell(this);
+    imgDefautFace = new platform::ImageCell(this);
     imgDefautFace->setGeometry(twipsRect(5280, 330, 1635, 1635));
     imgDefautFace->setFrameShape(QFrame::NoFrame);
     imgDefautFace->setPicture(platform::builtinCardFace());
     imgDefautFace->hide();
-    imgDos = new ImageCell(this);
+    imgDos = new platform::ImageCell(this);
     imgDos->setGeometry(twipsRect(0, 660, 1695, 1695));
     imgDos->hide();
 
@@ -197,7 +197,7 @@ void frmMemory::buildControls() {
 
 void frmMemory::connectEvents() {
     for (int i = 0; i < 20; ++i)
-        connect(imgCase[i], &ImageCell::clicked, this, [this, i] { imgCase_Click(i); });
+        connect(imgCase[i], &platform::ImageCell::clicked, this, [this, i] { imgCase_Click(i); });
     for (int i = 0; i < 2; ++i) {
         connect(optJoueur[i], &QPushButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -232,7 +232,7 @@ void frmMemory::Form_Load() {
     m_state.sngTwipsPerPixelY = platform::kTwipsPerPixel;
 
     // A default picture that cannot be decoded leaves the built-in one in place.
-    const auto loadDefault = [](ImageCell* target, const QString& path) {
+    const auto loadDefault = [](platform::ImageCell* target, const QString& path) {
         if (!QFileInfo::exists(path))
             return;
         const QPixmap picture = platform::loadPicture(path);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/GameState.h"
-#include "game/ImageCell.h"
 #include "platform/FontSmoothing.h"
+#include "platform/ImageCell.h"
 #include "platform/Services.h"
 #include "platform/SortedListBox.h"
 #include "platform/Timer.h"
@@ -78,14 +78,14 @@ public:
     std::array<QPushButton*, 2> optJoueur{};
     std::array<QFrame*, 2> shpJoueur{};
     QFrame* fraJeu = nullptr;
-    std::array<ImageCell*, 20> imgCase{};
+    std::array<platform::ImageCell*, 20> imgCase{};
     platform::SortedListBox* lstDossiers = nullptr;
     platform::SortedListBox* lstTemp = nullptr;
     platform::SortedListBox* lstFonts = nullptr;
     QWidget* pctDummy = nullptr;
-    ImageCell* imgDefautDos = nullptr;
-    ImageCell* imgDefautFace = nullptr;
-    ImageCell* imgDos = nullptr;
+    platform::ImageCell* imgDefautDos = nullptr;
+    platform::ImageCell* imgDefautFace = nullptr;
+    platform::ImageCell* imgDos = nullptr;
     platform::Timer* tmrFlash = nullptr;
     platform::Timer* tmrJoueur = nullptr;
     platform::Timer* tmrCache = nullptr;

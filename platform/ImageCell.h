@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace game {
+namespace platform {
 
 // An image control: shows one picture object stretched to its size, keeps a
 // text tag, and reports a click. picture() gives back the very object it shows,
@@ -32,4 +32,4 @@ private:
     bool m_pressed = false;
 };
 
-} // namespace game
+} // namespace platform

@@ -1,8 +1,8 @@
-#include "game/ImageCell.h"
+#include "platform/ImageCell.h"
 
 #include <QMouseEvent>
 
-namespace game {
+namespace platform {
 
 ImageCell::ImageCell(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
@@ -34,4 +34,4 @@ void ImageCell::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-} // namespace game
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+namespace platform {
+
+// A picture box: a font (the widget's own), a text colour, and a picture it
+// shows and keeps. Drawing on it leaves a new picture object each time, so a
+// picture taken from it earlier never changes.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    const QPixmap& picture() const { return m_picture; }
+    void setPicture(const QPixmap& picture);
+
+    QColor foreColor() const { return m_foreColor; }
+    void setForeColor(const QColor& colour) { m_foreColor = colour; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_picture;
+    QColor m_foreColor = Qt::black;
+};
+
+} // namespace platform
