@@ -1,4 +1,6 @@
+#include "about/ProgramInfo.h"
 #include "game/frmMemory.h"
+#include "platform/DataFolder.h"
 #include "platform/Fonts.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
@@ -9,11 +11,14 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QString programDirectory = QCoreApplication::applicationDirPath();
+    const QString dataFolder = platform::chooseDataFolder(
+        programDirectory, platform::playerDataFolder(), platform::canWriteFolder);
 
-    // A second copy ends at once, before showing anything.
-    platform::SingleInstance instance(programDirectory);
+    // A second copy on the same decks ends at once, before showing anything.
+    platform::SingleInstance instance(dataFolder);
     if (!instance.acquire())
         return 0;
+    const platform::Seeding seeding = platform::seedDataFolder(programDirectory, dataFolder);
 
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     platform::installFontSubstitutions();
@@ -22,7 +27,10 @@ int main(int argc, char** argv) {
     platform::SystemRandom random;
     platform::SystemFontSmoothing smoothing;
     platform::DesktopUrlOpener urls;
-    game::frmMemory window(programDirectory, {dialogs, random, smoothing, urls});
+    game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls});
     window.Form_Load();
+    if (!seeding.problem.isEmpty())
+        dialogs.messageBox(&window, seeding.problem, platform::kOkOnly | platform::kExclamation,
+                           about::kProgramTitle);
     return application.exec();
 }
