@@ -1,6 +1,7 @@
 #include "platform/Artwork.h"
 
 #include <QBitmap>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -86,19 +87,33 @@ const QCursor& pointingHand() {
     return cursor;
 }
 
-QIcon programIcon() {
-    QPixmap icon(32, 32);
+QPixmap programIconPicture(int side) {
+    QPixmap icon(side, side);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // Drawn on a 32-unit grid, the same drawing as the hand-made scalable icon.
+    painter.scale(side / 32.0, side / 32.0);
     painter.setPen(QPen(QColor(70, 140, 60), 1.5));
     painter.setBrush(QColor(168, 184, 170));
     painter.drawRoundedRect(QRectF(2, 5, 16, 22), 3, 3);
     painter.setBrush(QColor(214, 240, 200));
     painter.drawRoundedRect(QRectF(13, 3, 16, 22), 3, 3);
-    painter.setPen(QPen(QColor(200, 40, 40), 2));
-    painter.drawText(QRectF(13, 3, 16, 22), Qt::AlignCenter, "?");
-    return QIcon(icon);
+    QFont mark(QStringLiteral("DejaVu Sans"));
+    mark.setPixelSize(16);
+    mark.setBold(true);
+    painter.setFont(mark);
+    painter.setPen(QColor(200, 40, 40));
+    painter.drawText(QRectF(13, 3, 16, 22), Qt::AlignCenter, QStringLiteral("?"));
+    return icon;
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const int side : kProgramIconSides)
+        icon.addPixmap(programIconPicture(side));
+    return icon;
 }
 
 } // namespace platform
