@@ -11,4 +11,4 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The system's font and display libraries keep caches for the whole run;
 # leaks are not what this build looks for.
 export ASAN_OPTIONS=detect_leaks=0
-ctest --output-on-failure -j"$(nproc)" -E e2e_real_window
+ctest --output-on-failure -j"$(nproc)" -E "e2e_real_window|installed_desktop"

@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core
   xvfb xdotool imagemagick python3
+  desktop-file-utils appstream
 )
 
 missing=()
