@@ -137,8 +137,9 @@ appstreamcli validate --no-net "$metainfo" >"$work/appstreamcli.log" 2>&1 ||
 grep -qx 'Name\[fr\]=Cartapareil' "$desktop" && grep -q '^Comment\[fr\]=' "$desktop" ||
     fail "2. the menu entry has no French name or comment"
 grep -qx 'Categories=Game;BoardGame;CardGame;' "$desktop" || fail "2. the menu entry's categories"
-exec_name="$(sed -n 's/^Exec=//p' "$desktop")"
-[ -x "$prefix/bin/$exec_name" ] || fail "2. the menu entry starts \"$exec_name\", not on $prefix/bin"
+exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
+[ "$exec_line" = "\"$prefix/bin/cartapareil\"" ] ||
+    fail "2. the menu entry starts $exec_line, not the launcher $prefix/bin/cartapareil"
 grep -q '<p xml:lang="fr">' "$metainfo" || fail "2. the metainfo has no French description"
 IDENTIFY="$(pick_tool identify)"
 for side in $kIconSides; do
