@@ -108,8 +108,10 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     fail "1. cmake --install into $prefix"
 program_dir="$prefix/lib/cartapareil"
 [ -x "$program_dir/cartapareil" ] || fail "1. no program in $program_dir"
-[ -L "$prefix/bin/cartapareil" ] && [ "$(readlink -f "$prefix/bin/cartapareil")" = "$program_dir/cartapareil" ] ||
+if [ ! -L "$prefix/bin/cartapareil" ] ||
+    [ "$(readlink -f "$prefix/bin/cartapareil")" != "$program_dir/cartapareil" ]; then
     fail "1. the launcher $prefix/bin/cartapareil does not lead to $program_dir/cartapareil"
+fi
 decks=()
 for deck in "$program_dir"/*/; do
     deck="$(basename "$deck")"
@@ -134,8 +136,8 @@ desktop-file-validate "$desktop" >"$work/desktop-file-validate.log" 2>&1 ||
     fail "2. desktop-file-validate refuses $desktop: $(cat "$work/desktop-file-validate.log")"
 appstreamcli validate --no-net "$metainfo" >"$work/appstreamcli.log" 2>&1 ||
     fail "2. appstreamcli validate refuses $metainfo: $(cat "$work/appstreamcli.log")"
-grep -qx 'Name\[fr\]=Cartapareil' "$desktop" && grep -q '^Comment\[fr\]=' "$desktop" ||
-    fail "2. the menu entry has no French name or comment"
+grep -qx 'Name\[fr\]=Cartapareil' "$desktop" || fail "2. the menu entry has no French name"
+grep -q '^Comment\[fr\]=' "$desktop" || fail "2. the menu entry has no French comment"
 grep -qx 'Categories=Game;BoardGame;CardGame;' "$desktop" || fail "2. the menu entry's categories"
 exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
 [ "$exec_line" = "\"$prefix/bin/cartapareil\"" ] ||
