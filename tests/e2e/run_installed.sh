@@ -168,6 +168,9 @@ if [ "$(id -u)" -eq 0 ]; then
     runner=(setpriv "--reuid=$player_uid" "--regid=$player_gid" --clear-groups)
     chown -R "$player_uid:$player_gid" "$home" "$runtime_dir"
 fi
+if ! "${runner[@]}" test -x "$program_dir/cartapareil"; then
+    skip "the player cannot reach $work: set TMPDIR to a folder every user can enter"
+fi
 if "${runner[@]}" touch "$program_dir/.probe" 2>/dev/null; then
     rm -f "$program_dir/.probe"
     skip "the program folder stays writable for the player here"
