@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.cartapareil"));
     const QString programDirectory = QCoreApplication::applicationDirPath();
     const QString dataFolder = platform::chooseDataFolder(
         programDirectory, platform::playerDataFolder(), platform::canWriteFolder);

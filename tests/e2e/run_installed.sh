@@ -344,6 +344,10 @@ fi
 [ "$shown_list" = "$portable_list" ] ||
     fail "6. the game list differs from the portable one ($line_count lines, $portable_lines expected)"
 pass "6. the launcher shows the game; $data holds the samples; the game list is the portable one"
+wm_class="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
+xdotool search --classname "^${wm_class}\$" 2>/dev/null | grep -qx "$win" ||
+    fail "6. the window's class is not \"$wm_class\", which the menu entry names"
+pass "6. the window's class is the menu entry's \"$wm_class\""
 
 read -r last_y <<<"$(echo "$lines" | tail -n 1)"
 pointer_to "$(($(px 120) + 60))" "$last_y"
