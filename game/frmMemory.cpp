@@ -5,6 +5,7 @@
 #include "game/Colours.h"
 #include "game/Messages.h"
 #include "platform/Artwork.h"
+#include "platform/BorderedLabel.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
@@ -40,11 +41,10 @@ constexpr std::int32_t kMarker2 = platform::rgb(222, 158, 24);
 
 QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& caption, const QFont& font,
                   std::int32_t back, std::int32_t fore) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new platform::BorderedLabel(caption, parent);
     label->setGeometry(geometry);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
     // An ampersand shows as typed.
     label->setTextFormat(Qt::PlainText);
     setBackColour(label, back);
@@ -219,9 +219,10 @@ void frmMemory::connectEvents() {
 
 void frmMemory::Form_Load() {
     app::sIniPath = app::sAppPath + "/" + QStringLiteral("Cartapareil.ini");
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     show();
+    // Centred as the player sees it, with its frame and title bar.
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
     UpdateWindowCaption();
     setFont(windowsFont(lstDossiers->font().family(), 12, true));
     update();
