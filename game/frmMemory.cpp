@@ -305,6 +305,10 @@ void frmMemory::HideGameList() {
 }
 
 bool frmMemory::Form_KeyDown(int key) {
+    // A deal lets window events run: no key may stop the old game or open a
+    // window inside the new start.
+    if (m_dealing)
+        return key == Qt::Key_Escape || key == Qt::Key_F1 || key == Qt::Key_F9;
     switch (key) {
     case Qt::Key_Escape:
         HideGameList();
@@ -318,7 +322,7 @@ bool frmMemory::Form_KeyDown(int key) {
         }
         return true;
     case Qt::Key_F1:
-        if (!tmrChrono->isEnabled() && !m_dealing)
+        if (!tmrChrono->isEnabled())
             showAbout();
         return true;
     case Qt::Key_F9:
@@ -369,6 +373,8 @@ void frmMemory::UpdateWindowCaption() {
 }
 
 bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
+    if (m_dealing && isInputToThisWindow(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -424,6 +430,21 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmMemory::isInputToThisWindow(QObject* watched, const QEvent* event) const {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        return widget && widget->window() == this;
+    }
+    default:
+        return false;
+    }
 }
 
 void frmMemory::mousePressEvent(QMouseEvent* event) {
