@@ -424,15 +424,19 @@ poll 10 one_window_named "$kStopTitle" || fail "4b. Esc during a game showed no 
 box="$found_window"
 pass "4b. Esc during a game asks \"$kStopTitle\""
 
-# Text read in the box: the screenshot's box region, enlarged for the reader.
+# Text read in the box: the screenshot's box region, enlarged and turned to
+# black and white at a few levels (the button icons stand close to the words).
 box_text() {
-    local geometry
+    local geometry level
     geometry="$(xdotool getwindowgeometry --shell "$box")" || return 1
     eval "$geometry"
     screenshot
-    "$CONVERT" "$last_shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -colorspace gray \
-        -resize 300% "$work/box.png" 2>>"$work/imagemagick.log" || return 1
-    tesseract "$work/box.png" - --psm 11 2>>"$work/tesseract.log"
+    for level in 50 60 70; do
+        "$CONVERT" "$last_shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -colorspace gray \
+            -resize 300% -threshold "${level}%" "$work/box-$level.png" \
+            2>>"$work/imagemagick.log" || return 1
+        tesseract "$work/box-$level.png" - --psm 11 2>>"$work/tesseract.log"
+    done
 }
 box_reads_french() {
     read_text="$(box_text)"
