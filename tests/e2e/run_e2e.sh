@@ -418,7 +418,7 @@ pass "4. untouched cards 8 and 20 still show the back"
 # The game runs (a card is up): Esc asks whether to stop it, in a box whose
 # buttons speak French. The buttons are read off the screen.
 readonly kStopTitle="On arrête ?"
-xdotool windowfocus --sync "$win" 2>/dev/null
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key Escape
 poll 10 one_window_named "$kStopTitle" || fail "4b. Esc during a game showed no box \"$kStopTitle\""
 box="$found_window"
@@ -448,7 +448,7 @@ grep -qi "cancel" <<<"$read_text" && fail "4b. the stop question still shows \"C
 pass "4b. the stop question's buttons read \"OK\" and \"Annuler\""
 
 # Esc answers Cancel, the default: the game goes on, the turned card stays up.
-xdotool windowfocus --sync "$box" 2>/dev/null
+timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key Escape
 box_gone() { [ -z "$(windows_named "$kStopTitle")" ]; }
 poll 10 box_gone || fail "4b. Esc did not close the stop question"
