@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
 
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     platform::installFontSubstitutions();
+    platform::installQtTranslations(application);
 
     platform::QtDialogs dialogs;
     platform::SystemRandom random;

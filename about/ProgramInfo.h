@@ -9,8 +9,9 @@ inline const QString kProgramTitle = QStringLiteral("Cartapareil");
 constexpr int kVersionMajor = 1;
 constexpr int kVersionMinor = 91;
 
-// The program's own page; only http and https addresses are ever handed to the system.
-inline const QString kAuthorAddress = QStringLiteral("https://cartapareil.example.org/");
+// The program's own page, set when the program is built; only http and https
+// addresses are ever handed to the system.
+extern const QString kAuthorAddress;
 
 // Title, a blank, major "." minor, each number in plain decimal: "Cartapareil 1.91".
 QString ProgramTitleAndVersion(int major = kVersionMajor, int minor = kVersionMinor);

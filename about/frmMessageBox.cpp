@@ -5,19 +5,20 @@
 #include "platform/Twips.h"
 #include "platform/UrlOpener.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
-using about::kAuthorAddress;
 using platform::twips;
 using platform::twipsRect;
 
 frmMessageBox::frmMessageBox(QWidget* parent, platform::IUrlOpener& urls,
-                             std::function<void()> showEditor)
+                             std::function<void()> showEditor, const QString& address)
     : QDialog(parent), m_urls(urls), m_showEditor(std::move(showEditor)) {
     // A Qt::Dialog window stays out of the task bar; no help, minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -32,8 +33,7 @@ frmMessageBox::frmMessageBox(QWidget* parent, platform::IUrlOpener& urls,
     lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMessage->setWordWrap(true);
 
-    lblURL = new QLabel(kAuthorAddress, this);
-    lblURL->setGeometry(twipsRect(1620, 1440, 2175, 255));
+    lblURL = new QLabel(address, this);
     lblURL->setTextFormat(Qt::PlainText);
     lblURL->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont linkFont = font();
@@ -53,6 +53,7 @@ frmMessageBox::frmMessageBox(QWidget* parent, platform::IUrlOpener& urls,
     OKButton->setCursor(platform::pointingHand());
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &frmMessageBox::OKButton_Click);
+    fitAddress();
 
     // The dialog sees every key before its controls, and the link's clicks.
     for (QWidget* control : {static_cast<QWidget*>(lblMessage), static_cast<QWidget*>(lblURL),
@@ -60,6 +61,24 @@ frmMessageBox::frmMessageBox(QWidget* parent, platform::IUrlOpener& urls,
         control->installEventFilter(this);
 
     prepare();
+}
+
+void frmMessageBox::fitAddress() {
+    // The address is read whole: its label spans the width of the message,
+    // centred where the form centres the link, and an address wider still
+    // widens the dialog.
+    QRect link = twipsRect(120, 1440, 5175, 255);
+    const QMargins frame = lblURL->contentsMargins();
+    const int needed = QFontMetrics(lblURL->font()).horizontalAdvance(lblURL->text()) +
+                       frame.left() + frame.right() + 2 * lblURL->margin() + 2;
+    const int extra = std::max(0, needed - link.width());
+    link.setWidth(link.width() + extra);
+    lblURL->setGeometry(link);
+    if (extra == 0)
+        return;
+    setFixedSize(width() + extra, height());
+    lblMessage->resize(lblMessage->width() + extra, lblMessage->height());
+    OKButton->move(OKButton->x() + extra / 2, OKButton->y());
 }
 
 QString frmMessageBox::messageText() {

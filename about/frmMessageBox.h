@@ -1,5 +1,7 @@
 #pragma once
 
+#include "about/ProgramInfo.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -17,7 +19,9 @@ class frmMessageBox : public QDialog {
 
 public:
     // showEditor opens the theme editor; F9 calls it once the dialog is hidden.
-    frmMessageBox(QWidget* parent, platform::IUrlOpener& urls, std::function<void()> showEditor);
+    // The link shows and opens address, the program's own page unless told.
+    frmMessageBox(QWidget* parent, platform::IUrlOpener& urls, std::function<void()> showEditor,
+                  const QString& address = about::kAuthorAddress);
 
     // Sets the caption and the message anew; runs before every showing.
     void prepare();
@@ -40,6 +44,7 @@ protected:
 
 private:
     bool handleKey(QKeyEvent* event);
+    void fitAddress();
     void OKButton_Click();
     void lblURL_Click();
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace game {
 
@@ -70,18 +71,29 @@ void frmMemory::lstDossiers_MouseMove(const QPoint& viewportPoint) {
         lstDossiers->setCurrentRow(line);
 }
 
+namespace {
+// The index and count of the choice are 16-bit numbers; past 32767 lines they
+// hold the largest value instead of wrapping to a negative one.
+std::int16_t saturated16(int value) {
+    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+} // namespace
+
 bool frmMemory::ResolveChoice() {
-    m_state.iChosenIndex = static_cast<std::int16_t>(lstDossiers->currentRow());
+    const int chosenLine = lstDossiers->currentRow();
+    m_state.iChosenIndex = saturated16(chosenLine);
     lstDossiers->hide();
-    m_state.iEntryCount = static_cast<std::int16_t>(lstTemp->lineCount());
-    const QString line = lstDossiers->lineText(m_state.iChosenIndex);
+    // The random draw runs over this count: with more than 32767 entries it
+    // draws among the first 32767, all of them decks but the random entry.
+    m_state.iEntryCount = saturated16(lstTemp->lineCount());
+    const QString line = lstDossiers->lineText(chosenLine);
     m_state.sChosenName = decks::NameFromGameListLine(line);
     if (m_state.sChosenName.isEmpty())
         return false;
     if (m_state.sChosenName == QStringLiteral("(Au hasard)"))
         return RandomChoice();
 
-    m_state.lDeckKind = lstDossiers->lineData(m_state.iChosenIndex);
+    m_state.lDeckKind = lstDossiers->lineData(chosenLine);
     if (m_state.lDeckKind == kFolderEntry) {
         PointFile1At(Dir1.path + "/" + m_state.sChosenName);
         return true;

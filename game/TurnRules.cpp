@@ -20,6 +20,9 @@ bool frmMemory::IsFaceDown(int index) const {
 }
 
 void frmMemory::imgCase_Click(int index) {
+    // Inside a deal the old board is no longer in play.
+    if (m_dealing)
+        return;
     if (lstDossiers->isVisible() && tmrChrono->isEnabled())
         lstDossiers->hide();
     SetPlayerBlinking(false);

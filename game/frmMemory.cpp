@@ -5,6 +5,7 @@
 #include "game/Colours.h"
 #include "game/Messages.h"
 #include "platform/Artwork.h"
+#include "platform/BorderedLabel.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
@@ -40,11 +41,10 @@ constexpr std::int32_t kMarker2 = platform::rgb(222, 158, 24);
 
 QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& caption, const QFont& font,
                   std::int32_t back, std::int32_t fore) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new platform::BorderedLabel(caption, parent);
     label->setGeometry(geometry);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
     // An ampersand shows as typed.
     label->setTextFormat(Qt::PlainText);
     setBackColour(label, back);
@@ -219,9 +219,10 @@ void frmMemory::connectEvents() {
 
 void frmMemory::Form_Load() {
     app::sIniPath = app::sAppPath + "/" + QStringLiteral("Cartapareil.ini");
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     show();
+    // Centred as the player sees it, with its frame and title bar.
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
     UpdateWindowCaption();
     setFont(windowsFont(lstDossiers->font().family(), 12, true));
     update();
@@ -304,6 +305,10 @@ void frmMemory::HideGameList() {
 }
 
 bool frmMemory::Form_KeyDown(int key) {
+    // A deal lets window events run: no key may stop the old game or open a
+    // window inside the new start.
+    if (m_dealing)
+        return key == Qt::Key_Escape || key == Qt::Key_F1 || key == Qt::Key_F9;
     switch (key) {
     case Qt::Key_Escape:
         HideGameList();
@@ -317,7 +322,7 @@ bool frmMemory::Form_KeyDown(int key) {
         }
         return true;
     case Qt::Key_F1:
-        if (!tmrChrono->isEnabled() && !m_dealing)
+        if (!tmrChrono->isEnabled())
             showAbout();
         return true;
     case Qt::Key_F9:
@@ -368,6 +373,8 @@ void frmMemory::UpdateWindowCaption() {
 }
 
 bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
+    if (m_dealing && isInputToThisWindow(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -423,6 +430,21 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmMemory::isInputToThisWindow(QObject* watched, const QEvent* event) const {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        return widget && widget->window() == this;
+    }
+    default:
+        return false;
+    }
 }
 
 void frmMemory::mousePressEvent(QMouseEvent* event) {

@@ -105,6 +105,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // While a deal runs, the window's clicks and keys are refused there: the
+    // deal lets window events run, and none may start a second game or act on
+    // the old one.
+    bool isInputToThisWindow(QObject* watched, const QEvent* event) const;
+
     void buildControls();
     void connectEvents();
     void showAbout();
@@ -121,7 +126,6 @@ private:
 
     // Turn rules.
     bool IsFaceDown(int index) const;
-    void ResolveAttempt();
 
     void setMessageBack(std::int32_t back);
     void setMessageFore(std::int32_t fore);

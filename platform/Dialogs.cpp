@@ -7,22 +7,23 @@
 
 namespace platform {
 
-int QtDialogs::messageBox(QWidget* parent, const QString& text, int style, const QString& title) {
-    QMessageBox box(parent);
-    box.setWindowTitle(title);
-    box.setText(text);
+std::unique_ptr<QMessageBox> QtDialogs::buildMessageBox(QWidget* parent, const QString& text,
+                                                        int style, const QString& title) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(title);
+    box->setText(text);
     switch (style & 0x70) {
     case kCritical:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case kQuestion:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     case kExclamation:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case kInformation:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     default:
         break;
@@ -31,23 +32,29 @@ int QtDialogs::messageBox(QWidget* parent, const QString& text, int style, const
     QPushButton* second = nullptr;
     switch (style & 0x7) {
     case kOkCancel:
-        first = box.addButton(QMessageBox::Ok);
-        second = box.addButton(QMessageBox::Cancel);
-        box.setEscapeButton(QMessageBox::Cancel);
+        first = box->addButton(QMessageBox::Ok);
+        second = box->addButton(QMessageBox::Cancel);
+        box->setEscapeButton(QMessageBox::Cancel);
         break;
     case kYesNo:
-        first = box.addButton(QMessageBox::Yes);
-        second = box.addButton(QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
+        first = box->addButton(QMessageBox::Yes);
+        second = box->addButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
         break;
     default:
-        first = box.addButton(QMessageBox::Ok);
+        first = box->addButton(QMessageBox::Ok);
         break;
     }
     auto* preferred = (style & kDefaultButton2) && second ? second : first;
-    box.setDefaultButton(preferred);
-    box.exec();
-    switch (box.standardButton(box.clickedButton())) {
+    box->setDefaultButton(preferred);
+    return box;
+}
+
+int QtDialogs::messageBox(QWidget* parent, const QString& text, int style, const QString& title) {
+    const auto box = buildMessageBox(parent, text, style, title);
+    box->exec();
+    const bool twoButtons = (style & 0x7) == kOkCancel || (style & 0x7) == kYesNo;
+    switch (box->standardButton(box->clickedButton())) {
     case QMessageBox::Ok:
         return kAnswerOk;
     case QMessageBox::Yes:
@@ -57,16 +64,25 @@ int QtDialogs::messageBox(QWidget* parent, const QString& text, int style, const
     case QMessageBox::Cancel:
         return kAnswerCancel;
     default:
-        return second ? (style & 0x7) == kYesNo ? kAnswerNo : kAnswerCancel : kAnswerOk;
+        return twoButtons ? (style & 0x7) == kYesNo ? kAnswerNo : kAnswerCancel : kAnswerOk;
     }
+}
+
+std::unique_ptr<QInputDialog> QtDialogs::buildInputBox(QWidget* parent, const QString& prompt,
+                                                       const QString& title,
+                                                       const QString& defaultAnswer) {
+    auto box = std::make_unique<QInputDialog>(parent);
+    box->setWindowTitle(title);
+    box->setLabelText(prompt);
+    box->setTextValue(defaultAnswer);
+    box->setTextEchoMode(QLineEdit::Normal);
+    return box;
 }
 
 QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title,
                             const QString& defaultAnswer) {
-    bool accepted = false;
-    const QString answer =
-        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultAnswer, &accepted);
-    return accepted ? answer : QString();
+    const auto box = buildInputBox(parent, prompt, title, defaultAnswer);
+    return box->exec() == QDialog::Accepted ? box->textValue() : QString();
 }
 
 void QtDialogs::showModal(QDialog& window) {

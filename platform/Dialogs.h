@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QDialog;
+class QInputDialog;
+class QMessageBox;
 class QWidget;
 
 // Modal message and input boxes. The program shows Qt's boxes; tests script a fake.
@@ -41,6 +44,13 @@ public:
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
                      const QString& defaultAnswer) override;
     void showModal(QDialog& window) override;
+
+    // The boxes as they are shown, before they run.
+    static std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const QString& text,
+                                                        int style, const QString& title);
+    static std::unique_ptr<QInputDialog> buildInputBox(QWidget* parent, const QString& prompt,
+                                                       const QString& title,
+                                                       const QString& defaultAnswer);
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ImageCell.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace platform {
 
@@ -8,6 +9,11 @@ ImageCell::ImageCell(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
+    // The border keeps its colour too when the board is disabled.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     palette.color(QPalette::Active, QPalette::WindowText));
+    setPalette(palette);
 }
 
 void ImageCell::setPicture(const QPixmap& picture) {
@@ -17,6 +23,17 @@ void ImageCell::setPicture(const QPixmap& picture) {
 
 bool ImageCell::showsSameObject(const QPixmap& other) const {
     return !m_picture.isNull() && !other.isNull() && m_picture.cacheKey() == other.cacheKey();
+}
+
+void ImageCell::paintEvent(QPaintEvent* /*event*/) {
+    // A disabled control only refuses clicks: its picture keeps its own colours,
+    // where a label would draw it greyed out.
+    QPainter painter(this);
+    drawFrame(&painter);
+    if (m_picture.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(contentsRect(), m_picture);
 }
 
 void ImageCell::mousePressEvent(QMouseEvent* event) {

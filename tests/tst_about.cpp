@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 using platform::twipsRect;
@@ -81,12 +82,51 @@ private slots:
         QVERIFY(!(dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(dialog->lblMessage->geometry(), twipsRect(120, 120, 5175, 1215));
-        QCOMPARE(dialog->lblURL->geometry(), twipsRect(1620, 1440, 2175, 255));
+        // The link spans the message's width, centred where the form centres it,
+        // so that the address is read whole.
+        QCOMPARE(dialog->lblURL->geometry(), twipsRect(120, 1440, 5175, 255));
+        QVERIFY(qAbs(dialog->lblURL->geometry().center().x() -
+                     twipsRect(1620, 1440, 2175, 255).center().x()) <= 1);
         QCOMPARE(dialog->OKButton->geometry(), twipsRect(2093, 1920, 1215, 375));
         QCOMPARE(dialog->font().family(), QString("Tahoma"));
         QCOMPARE(dialog->font().pointSize(), 9);
         QCOMPARE(dialog->OKButton->text(), QString("OK"));
         QVERIFY(dialog->OKButton->font().bold());
+    }
+
+    void addressIsReadWhole_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("the program's page") << about::kAuthorAddress;
+        QTest::newRow("a packager's long address")
+            << QString("https://www.example-packager.org/projets/cartapareil/jeux-de-paires/"
+                       "index.html");
+    }
+    void addressIsReadWhole() {
+        QFETCH(QString, address);
+        dialog = std::make_unique<frmMessageBox>(nullptr, urls, nullptr, address);
+        showDialog();
+        QLabel* link = dialog->lblURL;
+        QCOMPARE(link->text(), address);
+        const QFontMetrics metrics(link->font());
+        const QRect inside = link->contentsRect();
+        QVERIFY2(metrics.boundingRect(address).width() <= inside.width(),
+                 qPrintable(QString("%1 pixels of text in %2")
+                                .arg(metrics.boundingRect(address).width())
+                                .arg(inside.width())));
+        QVERIFY(metrics.height() <= inside.height());
+        QVERIFY(dialog->rect().contains(link->geometry()));
+        // Still centred, the OK button under it.
+        QVERIFY(qAbs(link->geometry().center().x() - dialog->rect().center().x()) <= 1);
+        QVERIFY(qAbs(dialog->OKButton->geometry().center().x() - dialog->rect().center().x()) <= 1);
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    }
+
+    // The address the build was given; the placeholder page unless a packager set one.
+    void addressIsAWebAddress() {
+        const QUrl url(about::kAuthorAddress);
+        QVERIFY(url.isValid());
+        QVERIFY(url.scheme() == "https" || url.scheme() == "http");
+        QVERIFY(!url.host().isEmpty());
     }
 
     void linkLooksLikeALink() {

@@ -139,6 +139,30 @@ private slots:
         QCOMPARE(w.lstDossiers->currentRow(), -1);
     }
 
+    // Any button pressed on the start button opens the list.
+    void anyButtonOpensTheList_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void anyButtonOpensTheList() {
+        QFETCH(Qt::MouseButton, button);
+        Game g;
+        QVERIFY(g.addPlainFolder("Animaux"));
+        auto& w = g.load();
+
+        QTest::mousePress(w.chkStart, button);
+
+        QVERIFY(w.lstDossiers->isVisible());
+        QVERIFY(w.chkStart->isChecked());
+        QCOMPARE(w.lstDossiers->currentRow(), -1);
+        QCOMPARE(w.lstDossiers->height(), platform::twips(int(w.state().sngLineHeight * 20 + 120)));
+        QTest::mouseRelease(w.chkStart, button);
+        QVERIFY(w.lstDossiers->isVisible());
+        QVERIFY(!g.isDealt());
+    }
+
     void hoverSelectsTheNearestLine() {
         Game g;
         QVERIFY(g.addPlainFolder("Animaux"));
@@ -310,6 +334,22 @@ private slots:
         QVERIFY(w.imgDos->showsSameObject(w.imgDefautDos->picture()));
         for (int i = 0; i < 20; ++i)
             QVERIFY(g.faceDown(i) && g.showsDefaultBack(i));
+    }
+
+    // A back file that cannot be decoded: the default back, and the deal goes on.
+    void undecodableBackGivesTheDefaultBack() {
+        Game g;
+        QVERIFY(g.addPlainFolder("Animaux"));
+        QVERIFY(g.addRawFile("Animaux", "dos.jpg", QByteArray(300, '\x5a')));
+        auto& w = g.load();
+        QVERIFY(g.deal("Animaux"));
+        QVERIFY(w.imgDos->showsSameObject(w.imgDefautDos->picture()));
+        for (int i = 0; i < 20; ++i) {
+            QVERIFY(g.faceDown(i) && g.showsDefaultBack(i));
+            QVERIFY(w.imgCase[i]->tag != "dos.jpg");
+        }
+        g.click(0);
+        QVERIFY(g.showsFace(0));
     }
 
     void undecodablePictureStillGivesAPair() {

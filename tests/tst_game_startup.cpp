@@ -75,32 +75,42 @@ private slots:
         QVERIFY(!w.fraJeu->isEnabled());
     }
 
-    void defaultBackPicture_data() {
-        QTest::addColumn<QString>("file"); // what "dos_defaut.jpg" holds
+    void defaultPictures_data() {
+        QTest::addColumn<QString>("name"); // the default picture's file
+        QTest::addColumn<QString>("file"); // what it holds
         QTest::addColumn<bool>("fromProgramDir");
-        QTest::newRow("no file: built-in back") << QString() << false;
-        QTest::newRow("a picture") << QString("picture") << true;
-        QTest::newRow("undecodable: built-in back") << QString("garbage") << false;
+        for (const QString& name :
+             {QStringLiteral("dos_defaut.jpg"), QStringLiteral("face_defaut.jpg")}) {
+            const QByteArray n = name.toUtf8();
+            QTest::newRow(n + ", no file: built-in picture") << name << QString() << false;
+            QTest::newRow(n + ", a picture") << name << QString("picture") << true;
+            QTest::newRow(n + ", undecodable: built-in picture")
+                << name << QString("garbage") << false;
+        }
     }
-    void defaultBackPicture() {
+    void defaultPictures() {
+        QFETCH(QString, name);
         QFETCH(QString, file);
         QFETCH(bool, fromProgramDir);
         Game g;
         const QColor colour(200, 40, 40);
-        const QString path = g.programDir() + "/dos_defaut.jpg";
+        const QString path = g.programDir() + "/" + name;
         if (file == "picture")
             QVERIFY(fixture::writePicture(path, colour, QSize(20, 20)));
         else if (file == "garbage")
             QVERIFY(fixture::writeBytes(path, "not a picture at all"));
         auto& w = g.load();
 
-        const QPixmap back = w.imgDefautDos->picture();
-        QVERIFY(!back.isNull());
+        const bool back = name == "dos_defaut.jpg";
+        const QPixmap picture = (back ? w.imgDefautDos : w.imgDefautFace)->picture();
+        QVERIFY(!picture.isNull());
         if (fromProgramDir) {
-            QCOMPARE(back.size(), QSize(20, 20));
-            QVERIFY(fixture::sameColour(fixture::colourOf(back), colour));
+            QCOMPARE(picture.size(), QSize(20, 20));
+            QVERIFY(fixture::sameColour(fixture::colourOf(picture), colour));
         } else {
-            QCOMPARE(back.size(), QSize(111, 111));
+            QCOMPARE(picture.size(), back ? QSize(111, 111) : QSize(109, 109));
+            QCOMPARE(picture.toImage(),
+                     (back ? platform::builtinCardBack() : platform::builtinCardFace()).toImage());
         }
         for (int i = 0; i < 20; ++i)
             QVERIFY(g.showsDefaultBack(i));

@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::int32_t kMarker[2] = {rgb(33, 138, 189), rgb(222, 158, 24)};
 constexpr std::int32_t kShown[2] = {rgb(97, 202, 253), rgb(254, 190, 56)};
+constexpr std::int32_t kGrey = rgb(128, 128, 128);
 const QString kDeck = QStringLiteral("Animaux");
 const QString kTitle = QStringLiteral("Cartapareil 1.91");
 
@@ -567,6 +568,84 @@ private slots:
 
     // A click on a found card during the delay after a pair ends the delay at
     // once with the same player, and turns nothing.
+    // Esc and OK in a two-player game: the marker stops blinking and goes back
+    // to the mode button, the message line turns grey and empty.
+    void stoppedWithEscapeAndOk_data() {
+        QTest::addColumn<bool>("markerHidden"); // stopped while the blink hides the outline
+        QTest::newRow("outline shown") << false;
+        QTest::newRow("outline hidden by the blink") << true;
+    }
+    void stoppedWithEscapeAndOk() {
+        QFETCH(bool, markerHidden);
+        chooseTwoPlayers("Anne", "Bruno");
+        dealThroughGameList();
+        const QList<Pair> pairs = pairsOnBoard();
+        // A miss, resolved: the turn passes and the new player's outline blinks.
+        clickCell(pairs[0].first);
+        clickCell(pairs[1].first);
+        window->tmrCache_Timer();
+        QVERIFY(window->tmrJoueur->isEnabled());
+        const int current = state().iCurrentPlayer;
+        if (markerHidden) {
+            window->tmrJoueur_Timer();
+            QVERIFY(!window->shpJoueur[current]->isVisibleTo(window->fraJoueurs));
+        }
+        QCOMPARE(backColour(window->lblMessage), kMarker[current]);
+        fake->dialogs.messageAnswers = {platform::kAnswerOk};
+
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+
+        QCOMPARE(fake->dialogs.messages.size(), 1);
+        QVERIFY(!window->tmrJoueur->isEnabled());
+        QVERIFY(!window->tmrChrono->isEnabled());
+        // Outside a game the marker shows the selected mode: two players.
+        QCOMPARE(state().iCurrentPlayer, 1);
+        checkMarkerOn(1);
+        QCOMPARE(backColour(window->lblMessage), kGrey);
+        QCOMPARE(window->lblMessage->text(), QString());
+        QVERIFY(window->fraJoueurs->isEnabled());
+        QVERIFY(window->optJoueur[1]->isChecked());
+        QCOMPARE(window->chkStart->text(), QString("Rejouer"));
+    }
+
+    // A card clicked while the game list is open, with two players: the
+    // blinking stops and the message line takes the current player's colour;
+    // before the game's first card the click does nothing more, during the game
+    // the list closes and the card turns.
+    void cardClickWithTheListOpen_data() {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("before the first card") << false;
+        QTest::newRow("during the game") << true;
+    }
+    void cardClickWithTheListOpen() {
+        QFETCH(bool, running);
+        chooseTwoPlayers("Anne", "Bruno");
+        dealThroughGameList();
+        const QList<Pair> pairs = pairsOnBoard();
+        if (running) {
+            clickCell(pairs[0].first);
+            clickCell(pairs[0].second);
+            window->tmrCache_Timer();
+        }
+        QVERIFY(window->tmrJoueur->isEnabled());
+        const int current = state().iCurrentPlayer;
+        QTest::mousePress(window->chkStart, Qt::LeftButton);
+        QVERIFY(window->lstDossiers->isVisible());
+        const int card = pairs[1].first;
+
+        clickCell(card);
+
+        QVERIFY(!window->tmrJoueur->isEnabled());
+        QCOMPARE(state().iCurrentPlayer, current);
+        checkMarkerOn(current);
+        QCOMPARE(backColour(window->lblMessage), kMarker[current]);
+        QCOMPARE(window->lstDossiers->isVisible(), !running);
+        QVERIFY(window->chkStart->isChecked());
+        QCOMPARE(faceDown(card), !running);
+        QCOMPARE(window->tmrChrono->isEnabled(), running);
+        QCOMPARE(state().iTurnedInAttempt, running ? 1 : 0);
+    }
+
     void clickOnFoundCardDuringDelay() {
         chooseTwoPlayers("paul", "marie");
         QList<double> draws = dealDraws();

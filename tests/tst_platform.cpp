@@ -1,11 +1,14 @@
 #include "platform/FontSmoothing.h"
+#include "platform/Pictures.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
 #include "platform/SortedListBox.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +31,42 @@ int holdLock(const QString& directory) {
     // Waits for input that never comes; the parent kills this process.
     std::getchar();
     return 0;
+}
+
+// A JPEG of a picture as a camera stores it, whose orientation tag says how to
+// turn it to show it upright (6: a quarter turn clockwise). The tag is an EXIF
+// block written here byte by byte, right after the start of the file.
+QByteArray jpegWithOrientation(const QImage& stored, int orientation) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!stored.save(&buffer, "JPG", 95))
+        return {};
+    QByteArray exif = QByteArray::fromHex("ffe10022"             // APP1, 34 bytes long
+                                          "457869660000"         // "Exif" and padding
+                                          "4d4d002a00000008"     // big-endian TIFF, first IFD at 8
+                                          "0001"                 // one entry
+                                          "011200030000000100"); // orientation, 1 short
+    exif.append(char(orientation)).append(QByteArray(2, '\0'));
+    exif.append(QByteArray(4, '\0')); // no next IFD
+    return jpeg.left(2) + exif + jpeg.mid(2);
+}
+
+// A landscape picture, red on its left half and blue on its right half.
+QImage halvesPicture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width() / 2; ++x)
+            image.setPixelColor(x, y, Qt::red);
+    return image;
+}
+
+bool reddish(const QColor& c) {
+    return c.red() > 180 && c.blue() < 80;
+}
+bool bluish(const QColor& c) {
+    return c.blue() > 180 && c.red() < 80;
 }
 
 } // namespace
@@ -167,6 +206,53 @@ private slots:
         random.script.push_back(r);
         QCOMPARE(platform::drawIndex(random, n), expected);
         QCOMPARE(random.draws, 1);
+    }
+
+    // --- Pictures ------------------------------------------------------------
+
+    // A photo that lies on its side in the file is shown upright, turned as its
+    // orientation tag says, and still decoded at about the size it is shown at.
+    void orientationTagIsHonoured_data() {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QSize>("shownSize");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("small, full size") << QSize(40, 20) << QSize() << QSize(20, 40);
+        QTest::newRow("small, shown at card size")
+            << QSize(40, 20) << QSize(109, 109) << QSize(20, 40);
+        QTest::newRow("large, decoded at card size")
+            << QSize(1600, 800) << QSize(109, 109) << QSize(218, 436);
+        QTest::newRow("large, shown wide") << QSize(1600, 800) << QSize(150, 50) << QSize(300, 600);
+    }
+    void orientationTagIsHonoured() {
+        QFETCH(QSize, stored);
+        QFETCH(QSize, shownSize);
+        QFETCH(QSize, expected);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/photo.jpg";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = jpegWithOrientation(halvesPicture(stored), 6);
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        const QImage image = platform::loadImage(path, shownSize);
+        QCOMPARE(image.size(), expected);
+        // Turned a quarter clockwise: the left half is now on top.
+        QVERIFY(reddish(image.pixelColor(image.width() / 2, image.height() / 4)));
+        QVERIFY(bluish(image.pixelColor(image.width() / 2, image.height() * 3 / 4)));
+        const QPixmap picture = platform::loadPicture(path, shownSize);
+        QCOMPARE(picture.size(), expected);
+    }
+
+    // Without a tag nothing is turned.
+    void pictureWithoutTagIsNotTurned() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/photo.jpg";
+        QVERIFY(halvesPicture(QSize(40, 20)).save(path, "JPG", 95));
+        const QImage image = platform::loadImage(path, QSize(109, 109));
+        QCOMPARE(image.size(), QSize(40, 20));
+        QVERIFY(reddish(image.pixelColor(image.width() / 4, image.height() / 2)));
     }
 
     // --- Sorted list box ------------------------------------------------------

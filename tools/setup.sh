@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libbenchmark-dev
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core
-  xvfb xdotool imagemagick python3
+  xvfb xdotool imagemagick python3 tesseract-ocr
   desktop-file-utils appstream
 )
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end check of the real program in a real X window (Xvfb, no window
 # manager): start-up caption and size, the game list under "Jouer", a deal,
-# turning a card, the single-instance rule and a normal close.
+# turning a card, the stop question and its French buttons, the single-instance
+# rule and a normal close.
 #
 # Usage: run_e2e.sh PATH_TO_CARTAPAREIL
 # Exit status: 0 all steps passed, 1 a step failed, 2 bad usage,
@@ -51,7 +52,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     echo "SKIP: the X server cannot start: Xvfb is not installed (tools/setup.sh installs it)"
     exit 77
 fi
-for tool in xdotool import convert python3; do
+for tool in xdotool import convert python3 tesseract; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "FAIL: $tool is missing (tools/setup.sh installs the test tools)"
         exit 1
@@ -411,6 +412,49 @@ pass "4. a click on card 1 shows a face different from the back"
 [ "$(card_hash 19)" = "$deck_back" ] || fail "4. card 20 changed although only card 1 was clicked"
 [ "$(card_hash 7)" = "$deck_back" ] || fail "4. card 8 changed although only card 1 was clicked"
 pass "4. untouched cards 8 and 20 still show the back"
+
+# ---------------------------------------------------------------- 4b. the stop question
+
+# The game runs (a card is up): Esc asks whether to stop it, in a box whose
+# buttons speak French. The buttons are read off the screen.
+readonly kStopTitle="On arrête ?"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool key Escape
+poll 10 one_window_named "$kStopTitle" || fail "4b. Esc during a game showed no box \"$kStopTitle\""
+box="$found_window"
+pass "4b. Esc during a game asks \"$kStopTitle\""
+
+# Text read in the box: the screenshot's box region, enlarged and turned to
+# black and white at a few levels (the button icons stand close to the words).
+box_text() {
+    local geometry level
+    geometry="$(xdotool getwindowgeometry --shell "$box")" || return 1
+    eval "$geometry"
+    screenshot
+    for level in 50 60 70; do
+        "$CONVERT" "$last_shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -colorspace gray \
+            -resize 300% -threshold "${level}%" "$work/box-$level.png" \
+            2>>"$work/imagemagick.log" || return 1
+        tesseract "$work/box-$level.png" - --psm 11 2>>"$work/tesseract.log"
+    done
+}
+box_reads_french() {
+    read_text="$(box_text)"
+    grep -q "Annuler" <<<"$read_text" && grep -q "OK" <<<"$read_text"
+}
+poll 5 box_reads_french ||
+    fail "4b. the stop question's buttons do not read \"OK\" and \"Annuler\"; read: $(tr '\n' ' ' <<<"$read_text")"
+grep -qi "cancel" <<<"$read_text" && fail "4b. the stop question still shows \"Cancel\""
+pass "4b. the stop question's buttons read \"OK\" and \"Annuler\""
+
+# Esc answers Cancel, the default: the game goes on, the turned card stays up.
+timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Escape
+box_gone() { [ -z "$(windows_named "$kStopTitle")" ]; }
+poll 10 box_gone || fail "4b. Esc did not close the stop question"
+screenshot
+[ "$(card_hash 0)" != "$deck_back" ] || fail "4b. the game stopped although the answer was Cancel"
+pass "4b. Esc in the box answers Cancel: the game goes on"
 
 # ---------------------------------------------------------------- 5. single instance
 

@@ -43,6 +43,10 @@ void Dialogs::showModal(QDialog& window) {
 
 double Random::next() {
     ++draws;
+    if (drawLimit > 0 && draws > drawLimit)
+        qFatal("more than %d random draws: a draw loop does not end", drawLimit);
+    if (onDraw)
+        onDraw(draws);
     if (!script.empty()) {
         const double value = script.front();
         script.pop_front();

@@ -54,6 +54,12 @@ public:
     std::deque<double> script;
     int seeds = 0;
     int draws = 0;
+    // Runs after each draw, with the draw's number (from 1): a test acts there
+    // on what happens inside a deal.
+    std::function<void(int)> onDraw;
+    // Past this many draws (0: no limit) the test ends at once: a draw loop
+    // that never ends fails instead of hanging.
+    int drawLimit = 0;
 
 private:
     unsigned long long m_state = 0x9E3779B97F4A7C15ull;

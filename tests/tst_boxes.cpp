@@ -1,0 +1,84 @@
+// Qt's own boxes as the program shows them: once the toolkit's French texts
+// are loaded, their standard buttons read in French.
+
+#include "platform/Dialogs.h"
+#include "platform/Translations.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A button's text as shown, without the access-key mark.
+QString shownText(const QAbstractButton* button) {
+    return button->text().remove(u'&');
+}
+
+QStringList buttonTexts(const QList<QAbstractButton*>& buttons) {
+    QStringList texts;
+    for (const QAbstractButton* button : buttons)
+        texts << shownText(button);
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+class TestBoxes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(platform::installQtTranslations(*qApp),
+                 "Qt's French translations are missing (tools/setup.sh installs them)");
+    }
+
+    void messageBoxButtons_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("defaultText");
+        using namespace platform;
+        QTest::newRow("stop question: OK and Cancel, Cancel by default")
+            << (kOkCancel | kQuestion | kDefaultButton2) << QStringList{"Annuler", "OK"}
+            << "Annuler";
+        QTest::newRow("OK and Cancel, OK by default")
+            << (kOkCancel | kExclamation) << QStringList{"Annuler", "OK"} << "OK";
+        QTest::newRow("Yes and No") << (kYesNo | kQuestion) << QStringList{"Non", "Oui"} << "Oui";
+        QTest::newRow("OK alone") << int(kOkOnly | kInformation) << QStringList{"OK"} << "OK";
+    }
+    void messageBoxButtons() {
+        QFETCH(int, style);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, defaultText);
+        const auto box = platform::QtDialogs::buildMessageBox(
+            nullptr, QStringLiteral("On arrête cette partie ?"), style,
+            QStringLiteral("On arrête ?"));
+        QCOMPARE(buttonTexts(box->buttons()), texts);
+        QVERIFY(box->defaultButton());
+        QCOMPARE(shownText(box->defaultButton()), defaultText);
+        QCOMPARE(box->windowTitle(), QString("On arrête ?"));
+        QCOMPARE(box->text(), QString("On arrête cette partie ?"));
+    }
+
+    // A name box as the player sees it, shown and then cancelled.
+    void inputBoxButtons() {
+        const auto box = platform::QtDialogs::buildInputBox(
+            nullptr, QStringLiteral("Qui est le joueur 1 ?"), QStringLiteral("Joueur 1"),
+            QStringLiteral("Joueur 1"));
+        box->show();
+        const auto* buttons = box->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QCOMPARE(buttonTexts(buttons->buttons()), (QStringList{"Annuler", "OK"}));
+        QCOMPARE(box->windowTitle(), QString("Joueur 1"));
+        QCOMPARE(box->labelText(), QString("Qui est le joueur 1 ?"));
+        QCOMPARE(box->textValue(), QString("Joueur 1"));
+        box->reject();
+    }
+};
+
+QTEST_MAIN(TestBoxes)
+#include "tst_boxes.moc"
