@@ -1,26 +1,51 @@
 #include "platform/Pictures.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
 namespace platform {
 
+namespace {
+
+// The most memory one decoded picture may take. A header can claim any size
+// (60000 x 60000 pixels is 14 GB, and still 225 MB at the JPEG decoder's
+// smallest scale): the reader refuses to allocate beyond this and the picture
+// counts as one that cannot be decoded. A 12-megapixel photo decoded whole
+// takes 48 MB.
+constexpr int kAllocationLimitMb = 128;
+
+} // namespace
+
 QImage loadImage(const QString& path, QSize shownSize) {
+    // Only a regular file is opened: opening a FIFO that bears a picture's name
+    // would wait for a writer for ever, and a device could be read without end.
+    if (!QFileInfo(path).isFile())
+        return QImage();
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(kAllocationLimitMb);
+        return true;
+    }();
+    Q_UNUSED(limited);
+
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (shownSize.isValid()) {
         const QSize full = reader.size();
         // Only shrink: a small picture is kept as it is and stretched by its cell.
-        if (full.isValid() &&
-            (full.width() > shownSize.width() * 2 || full.height() > shownSize.height() * 2))
-            reader.setScaledSize(full.scaled(shownSize * 2, Qt::KeepAspectRatioByExpanding));
+        // The cell stretches each side on its own, so each side is bounded on
+        // its own: keeping the proportions of a 60000 x 8 strip would ask for a
+        // picture hundreds of thousands of pixels wide.
+        const QSize most = shownSize * 2;
+        if (full.isValid() && (full.width() > most.width() || full.height() > most.height()))
+            reader.setScaledSize(full.boundedTo(most));
     }
     return reader.read();
-}
+} // namespace platform
 
 QPixmap loadPicture(const QString& path, QSize shownSize) {
     const QImage image = loadImage(path, shownSize);
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
-}
+} // namespace platform
 
 } // namespace platform
