@@ -31,8 +31,8 @@ bool touch(const QString& path) {
     return file.open(QIODevice::WriteOnly);
 }
 
-// The program folder, made once for all runs.
-const QString& programFolder() {
+// The program folder, made once for all runs; empty when it could not be made.
+QString programFolder() {
     static QTemporaryDir dir;
     static const bool made = [] {
         if (!dir.isValid())
@@ -61,8 +61,7 @@ const QString& programFolder() {
         }
         return true;
     }();
-    static const QString empty;
-    return made ? dir.path() : empty;
+    return made ? dir.path() : QString();
 }
 
 void BM_ScanFiveThousandFolders(benchmark::State& state) {
