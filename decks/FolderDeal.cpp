@@ -1,6 +1,7 @@
 #include "decks/FolderDeal.h"
 
 #include "decks/Folder.h"
+#include "decks/Names.h"
 
 #include <QFileInfo>
 #include <vector>
@@ -8,17 +9,6 @@
 namespace decks {
 
 namespace {
-
-const QString kSuffix1 = QStringLiteral("_1");
-const QString kSuffix2 = QStringLiteral("_2");
-
-// The last two characters of the name before its first dot: "chat_1.vieux.jpg"
-// gives "_1", "chat.x_1.jpg" gives "at".
-QString PairSuffix(const QString& fileName) {
-    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
-    const QString stem = dot < 0 ? fileName : fileName.left(dot);
-    return stem.right(2);
-}
 
 int DrawFreeCell(const FolderDeal& deal, platform::IRandom& random,
                  const std::function<void()>& pendingEvents) {
@@ -72,12 +62,9 @@ FolderDeal DealFolder(const QString& folderPath, const QStringList& pictureFiles
         deal.tags[static_cast<std::size_t>(d)] = currentName;
         deal.faceFiles[static_cast<std::size_t>(d)] = currentName;
 
-        const QString suffix = PairSuffix(currentName);
-        if (suffix != kSuffix1 && suffix != kSuffix2)
+        const QString partner = PartnerName(currentName);
+        if (partner.isEmpty())
             continue;
-
-        QString partner = currentName;
-        partner.replace(suffix, suffix == kSuffix1 ? kSuffix2 : kSuffix1, Qt::CaseSensitive);
         if (!QFileInfo::exists(folderPath + QLatin1Char('/') + partner))
             continue; // a partner that is missing leaves two copies of the drawn picture
 

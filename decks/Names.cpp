@@ -24,6 +24,23 @@ QString NameUpToLastDot(const QString& text) {
     return text.left(at + 1);
 }
 
+QString PairSuffix(const QString& fileName) {
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? fileName : fileName.left(dot);
+    return stem.right(2);
+}
+
+QString PartnerName(const QString& fileName) {
+    static const QString kSuffix1 = QStringLiteral("_1");
+    static const QString kSuffix2 = QStringLiteral("_2");
+    const QString suffix = PairSuffix(fileName);
+    if (suffix != kSuffix1 && suffix != kSuffix2)
+        return QString();
+    QString partner = fileName;
+    partner.replace(suffix, suffix == kSuffix1 ? kSuffix2 : kSuffix1, Qt::CaseSensitive);
+    return partner;
+}
+
 QString GameListLine(int position, const QString& entryText) {
     return conv::formatAt2(position) + kLineSeparator + entryText;
 }

@@ -1,11 +1,33 @@
 #include "platform/Pictures.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
 namespace platform {
 
+namespace {
+
+// The most memory one decoded picture may take. A header can claim any size
+// (60000 x 60000 pixels is 14 GB, and still 225 MB at the JPEG decoder's
+// smallest scale): the reader refuses to allocate beyond this and the picture
+// counts as one that cannot be decoded. A 12-megapixel photo decoded whole
+// takes 48 MB.
+constexpr int kAllocationLimitMb = 128;
+
+} // namespace
+
 QImage loadImage(const QString& path, QSize shownSize) {
+    // Only a regular file is opened: opening a FIFO that bears a picture's name
+    // would wait for a writer for ever, and a device could be read without end.
+    if (!QFileInfo(path).isFile())
+        return QImage();
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(kAllocationLimitMb);
+        return true;
+    }();
+    Q_UNUSED(limited);
+
     QImageReader reader(path);
     // A camera photo is shown the way up it was taken, as its orientation tag says.
     reader.setAutoTransform(true);
@@ -17,8 +39,12 @@ QImage loadImage(const QString& path, QSize shownSize) {
         const QSize target = turned ? shownSize.transposed() * 2 : shownSize * 2;
         const QSize full = reader.size();
         // Only shrink: a small picture is kept as it is and stretched by its cell.
+        // Each side is also bounded on its own: keeping the proportions of a
+        // 60000 x 8 strip would ask for a picture hundreds of thousands of pixels
+        // wide, and the cell stretches each side on its own anyway.
         if (full.isValid() && (full.width() > target.width() || full.height() > target.height()))
-            reader.setScaledSize(full.scaled(target, Qt::KeepAspectRatioByExpanding));
+            reader.setScaledSize(
+                full.scaled(target, Qt::KeepAspectRatioByExpanding).boundedTo(target * 4));
     }
     return reader.read();
 }

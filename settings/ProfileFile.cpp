@@ -3,6 +3,7 @@
 #include "settings/AnsiText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 #include <QSet>
@@ -114,18 +115,40 @@ QList<Line> parse(QStringView text) {
     return lines;
 }
 
-// The file's text; an empty text for a missing file, nothing when the file is
-// there but cannot be read (a write must then not replace it).
-std::optional<QString> loadText(const QString& path) {
+// The file's text, as far as it is read: a missing file reads as an empty
+// text, and `whole` tells whether the text is the whole file, which a write
+// needs so as not to cut it.
+struct FileText {
+    QString text;
+    bool whole = true;
+};
+
+// The first bytes of a larger file are read, cut after their last whole line:
+// each request parses the file afresh, so a file of many megabytes (a copy gone
+// wrong) would cost seconds per request and hundreds of megabytes of lines.
+// The program's own files stay far below: 4096 themes of 500 characters.
+constexpr qint64 kMaxReadBytes = 4 * 1024 * 1024;
+
+// Nothing when the file is there but cannot be read, or is no regular file:
+// opening a FIFO would wait for a writer for ever, and a folder or a device
+// holds no settings. A write must then not replace it.
+std::optional<FileText> loadText(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return FileText{};
+    if (!info.isFile())
+        return std::nullopt;
     QFile file(path);
-    if (!file.exists())
-        return QString();
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    // A regular file knows its size: a small one costs no buffer of the largest size.
+    QByteArray bytes = file.read(qMin<qint64>(file.size(), kMaxReadBytes + 1));
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return decodeAnsi(bytes);
+    if (bytes.size() <= kMaxReadBytes)
+        return FileText{decodeAnsi(bytes), true};
+    bytes.truncate(bytes.lastIndexOf('\n', kMaxReadBytes - 1) + 1);
+    return FileText{decodeAnsi(bytes), false};
 }
 
 // A line made by a write, kept alive by the document.
@@ -298,7 +321,7 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
 ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity) {
-    const QString text = loadText(path).value_or(QString());
+    const QString text = loadText(path).value_or(FileText{}).text;
     const QList<Line> lines = parse(text);
 
     if (!section) {
@@ -347,11 +370,11 @@ bool writeProfileString(const QString& path, const QString& section,
         (!isSafeSectionName(sectionName) || !isSafeKeyName(*keyName) || !isSafeValue(*valueText)))
         return false;
 
-    std::optional<QString> text = loadText(path);
-    if (!text)
+    std::optional<FileText> text = loadText(path);
+    if (!text || !text->whole)
         return false;
     Document document;
-    document.text = std::move(*text);
+    document.text = std::move(text->text);
     document.lines = parse(document.text);
 
     bool changed = false;

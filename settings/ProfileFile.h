@@ -17,6 +17,9 @@
 //   are never listed or read, and a rewrite keeps them where they are.
 // - Section and key names are compared ignoring case. Sections that share a
 //   name read as one section; the first entry of a key wins.
+// - Of a file larger than 4 MB only the whole lines of its first 4 MB are
+//   read, and no write replaces it. Something that is no regular file (a
+//   folder, a FIFO) is never opened: it reads as empty and is never replaced.
 // Names given to a request lose their blanks at both ends, since the file
 // cannot keep them; every text given is taken as the code page would carry
 // it (a character Windows-1252 lacks becomes "?").
@@ -41,8 +44,8 @@ ProfileReply readProfileString(const QString& path, const std::optional<QString>
 
 // With key and value: the key gets the value. With a key and no value: the key
 // is removed. Without a key: the section is removed with all its keys. Returns
-// false when the file cannot be read or written, or when a name or value would
-// not come back as written; the file then stays as it was.
+// false when the file cannot be read whole or written, or when a name or value
+// would not come back as written; the file then stays as it was.
 bool writeProfileString(const QString& path, const QString& section,
                         const std::optional<QString>& key, const std::optional<QString>& value);
 

@@ -1,0 +1,191 @@
+// The settings-file writer: a file of any bytes, then writes and deletes
+// decoded from the input. After every step, what was written reads back, every
+// key that was not touched reads as before, and a refused write leaves the file
+// byte for byte as it was.
+
+#include "FuzzCheck.h"
+#include "settings/AnsiText.h"
+#include "settings/ProfileFile.h"
+
+#include <QList>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kWhole = 1 << 22;
+const QString kMissing = QStringLiteral("\x01missing\x01");
+
+// Names that meet the reader's rules at their edges: letter case, accents
+// (and a character Windows-1252 lacks), blanks, brackets, "=", ";".
+const QStringList kNames = {
+    QStringLiteral("Thèmes"),
+    QStringLiteral("THÈMES"),
+    QStringLiteral("a"),
+    QStringLiteral("A"),
+    QStringLiteral(" a "),
+    QStringLiteral("b"),
+    QStringLiteral("é"),
+    QStringLiteral("É"),
+    QStringLiteral("[x"),
+    QStringLiteral("x]"),
+    QStringLiteral("k=v"),
+    QStringLiteral(";c"),
+    QString(),
+    QStringLiteral("Ω"),
+    QStringLiteral("\t"),
+    QStringLiteral("a\nb"),
+};
+
+QString takeText(FuzzedDataProvider& input, std::size_t maxLength) {
+    const std::string bytes = input.ConsumeRandomLengthString(maxLength);
+    // Half the texts as UTF-8 (any character), half as the file's code page.
+    if (input.ConsumeBool())
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return settings::decodeAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+QString takeName(FuzzedDataProvider& input) {
+    if (input.ConsumeBool())
+        return kNames[input.ConsumeIntegralInRange<qsizetype>(0, kNames.size() - 1)];
+    return takeText(input, 12);
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// A text as the file gives it back: in the code page, blanks gone at both ends.
+QString asStored(const QString& text) {
+    const QString ansi = settings::toAnsi(text);
+    qsizetype first = 0;
+    qsizetype last = ansi.size();
+    while (first < last && isBlank(ansi[first]))
+        ++first;
+    while (last > first && isBlank(ansi[last - 1]))
+        --last;
+    return ansi.mid(first, last - first);
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QStringList namesOf(const settings::ProfileReply& whole) {
+    QStringList names = whole.text().split(QChar(0));
+    if (!names.isEmpty())
+        names.removeLast();
+    return names;
+}
+
+struct Entry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Every key of every section, as the reader lists and reads them.
+QList<Entry> snapshot(const QString& path) {
+    QList<Entry> entries;
+    const QStringList sections =
+        namesOf(settings::readProfileString(path, std::nullopt, std::nullopt, QString(), kWhole));
+    for (const QString& section : sections) {
+        const QStringList keys =
+            namesOf(settings::readProfileString(path, section, std::nullopt, QString(), kWhole));
+        for (const QString& key : keys) {
+            entries.append(
+                {section, key,
+                 settings::readProfileString(path, section, key, kMissing, kWhole).text()});
+        }
+    }
+    return entries;
+}
+
+// Whether a name or value holds nothing the file's lines could not carry: such
+// a write has no reason to fail on a file that can be read and written.
+bool fitsLine(const QString& text) {
+    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')) &&
+           !text.contains(QChar(0));
+}
+bool isWritableSection(const QString& section) {
+    return fitsLine(section) && !section.contains(QLatin1Char(']'));
+}
+bool isWritableKey(const QString& key) {
+    const QString stored = asStored(key);
+    return fitsLine(key) && !stored.isEmpty() && stored[0] != QLatin1Char('[') &&
+           stored[0] != QLatin1Char(';') && !key.contains(QLatin1Char('='));
+}
+
+enum class Step { Set, RemoveKey, RemoveSection };
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const QString path = fuzz::scratchPath("write.ini");
+    FuzzedDataProvider input(data, size);
+    const std::string file = input.ConsumeRandomLengthString(4096);
+    fuzz::writeFile(path, QByteArray(file.data(), qsizetype(file.size())));
+
+    for (int stepNumber = 0; stepNumber < 8 && input.remaining_bytes() > 0; ++stepNumber) {
+        const auto step = static_cast<Step>(input.ConsumeIntegralInRange<int>(0, 2));
+        const QString section = takeName(input);
+        const QString key = step == Step::RemoveSection ? QString() : takeName(input);
+        const QString value = step == Step::Set ? takeText(input, 40) : QString();
+
+        const QByteArray before = fuzz::readFile(path);
+        const QList<Entry> entries = snapshot(path);
+
+        bool done = false;
+        switch (step) {
+        case Step::Set:
+            done = settings::writeProfileString(path, section, key, value);
+            break;
+        case Step::RemoveKey:
+            done = settings::writeProfileString(path, section, key, std::nullopt);
+            break;
+        case Step::RemoveSection:
+            done = settings::writeProfileString(path, section, std::nullopt, std::nullopt);
+            break;
+        }
+
+        if (!done) {
+            FUZZ_CHECK(fuzz::readFile(path) == before);
+            // Only what the file's lines cannot carry is refused.
+            FUZZ_CHECK(step == Step::Set);
+            FUZZ_CHECK(!isWritableSection(section) || !isWritableKey(key) || !fitsLine(value));
+            continue;
+        }
+
+        const QString sectionName = asStored(section);
+        const QString keyName = asStored(key);
+        switch (step) {
+        case Step::Set:
+            FUZZ_CHECK(settings::readProfileString(path, section, key, kMissing, kWhole).text() ==
+                       asStored(value));
+            break;
+        case Step::RemoveKey:
+            FUZZ_CHECK(settings::readProfileString(path, section, key, kMissing, kWhole).text() ==
+                       kMissing);
+            break;
+        case Step::RemoveSection:
+            FUZZ_CHECK(
+                settings::readProfileString(path, section, std::nullopt, QString(), kWhole).count ==
+                0);
+            break;
+        }
+
+        for (const Entry& entry : entries) {
+            const bool touched = sameName(entry.section, sectionName) &&
+                                 (step == Step::RemoveSection || sameName(entry.key, keyName));
+            if (touched)
+                continue;
+            FUZZ_CHECK(settings::readProfileString(path, entry.section, entry.key, kMissing, kWhole)
+                           .text() == entry.value);
+        }
+    }
+    return 0;
+}

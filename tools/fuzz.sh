@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (address and undefined-
+# behaviour sanitizers) in ./build-fuzz and runs each one on its seed corpus
+# for a bounded time. Exits non-zero on a crash, a leak, a timeout or a broken
+# property; the input that did it is left in build-fuzz/fuzz/findings/.
+#
+#   tools/fuzz.sh            fuzz each target for FUZZ_SECONDS (default 25)
+#   tools/fuzz.sh --smoke    build, then run each target over its corpus once
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode="${1:-fuzz}"
+seconds="${FUZZ_SECONDS:-25}"
+
+packages=(clang libfuzzer-14-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build="$root/build-fuzz"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ -DCARTAPAREIL_FUZZ=ON \
+      -DCARTAPAREIL_TESTS=OFF -DCARTAPAREIL_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target cartapareil_fuzz_targets
+
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+findings="$build/fuzz/findings"
+mkdir -p "$findings"
+status=0
+for source in "$root"/fuzz/fuzz_*.cpp; do
+  name="$(basename "$source" .cpp)"
+  corpus="$root/fuzz/corpus/$name"
+  target="$build/fuzz/$name"
+  if [ "$mode" = "--smoke" ]; then
+    echo "== $name: seed corpus"
+    "$target" -timeout=10 -rss_limit_mb=2048 "$corpus"/* >"$findings/$name.log" 2>&1 \
+      || { status=1; tail -n 40 "$findings/$name.log"; }
+    continue
+  fi
+  echo "== $name: ${seconds} s"
+  # New inputs go to a scratch copy of the corpus, so the repository's seeds
+  # stay as they are.
+  work="$build/fuzz/corpus-$name"
+  mkdir -p "$work"
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$findings/$name-" -print_final_stats=1 \
+        "$work" "$corpus" >"$findings/$name.log" 2>&1; then
+    status=1
+    tail -n 60 "$findings/$name.log"
+  else
+    grep -E "^stat::number_of_executed_units" "$findings/$name.log" || true
+  fi
+done
+exit $status
