@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -33,6 +35,9 @@ public:
                              const QString& defaultAnswer) = 0;
     // Shows a window modally: returns once the window has been hidden.
     virtual void showModal(QDialog& window) = 0;
+    // The colour chooser, opened in full on the start colour (red in the low
+    // byte); the chosen colour, or nothing when the person cancels.
+    virtual std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) = 0;
 };
 
 class QtDialogs final : public IDialogs {
@@ -41,6 +46,7 @@ public:
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
                      const QString& defaultAnswer) override;
     void showModal(QDialog& window) override;
+    std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) override;
 };
 
 } // namespace platform
