@@ -149,7 +149,10 @@ bool saveLines(const QString& path, const QList<Line>& lines) {
     }
     const QByteArray bytes = encodeAnsi(text);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write cut short (full disk, size limit) shows in
+    // what write() returns: a buffered file that fails in its last flush is
+    // committed all the same, cut, by Qt 6.4.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

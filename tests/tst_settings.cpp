@@ -642,6 +642,27 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // A file smaller than the write buffer, cut short in its last flush.
+    void smallWriteCutShortLeavesOldFile() {
+        WriteIniValue(m_path, QStringLiteral("Thèmes"), QStringLiteral("a"), QStringLiteral("1"));
+        const QByteArray before = readBytes(m_path);
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        WriteIniValue(m_path, QStringLiteral("Thèmes"), QStringLiteral("b"), QString(8000, 'x'));
+        const qint32 code = oIniFile().LastReturnCode();
+        const bool replaced = ReplaceIniSection(m_path, QStringLiteral("Thèmes"),
+                                                {{QStringLiteral("c"), QString(8000, 'y')}});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(code, 0);
+        QVERIFY(!replaced);
+        QCOMPARE(readBytes(m_path), before);
+    }
+
     void writeIntoReadOnlyFolderLeavesOldFile() {
         WriteIniValue(m_path, QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("1"));
         const QByteArray before = readBytes(m_path);

@@ -412,12 +412,17 @@ void frmEditeur::reject() {
 void frmEditeur::closeEvent(QCloseEvent* event) {
     // The close box and the system menu close the editor like "Fermer", and
     // the window stays, hidden. Any other request is let through untouched.
-    if (event->spontaneous()) {
+    if (Form_QueryUnload(event->spontaneous()))
+        event->accept();
+    else
         event->ignore();
-        cmdFermer_Click();
-        return;
-    }
-    event->accept();
+}
+
+bool frmEditeur::Form_QueryUnload(bool bFromCloseBox) {
+    if (!bFromCloseBox)
+        return true;
+    cmdFermer_Click();
+    return false;
 }
 
 bool frmEditeur::eventFilter(QObject* watched, QEvent* event) {

@@ -77,6 +77,10 @@ public:
     // False when the themes could not be written: the editor then stays open.
     bool cmdEnregistrer_Click();
     void cmdFermer_Click();
+    // A request to close the window: from its close box or system menu it runs
+    // Close and is refused (false), so that the window is only hidden; any
+    // other request is accepted untouched.
+    bool Form_QueryUnload(bool bFromCloseBox);
 
     // Properties of the selected theme.
     void cbxPoliceGrille_Click();

@@ -133,11 +133,16 @@ void frmEditeur::txtData_Change(int list) {
             // handler again, and its newer text must not be overwritten here.
             const QString expanded = ExpandRanges(text);
             theme = currentTheme();
-            if (theme && (list == 1 ? theme->sList1 : theme->sList2) == text) {
+            if (theme && (list == 1 ? theme->sList1 : theme->sList2) == text)
                 (list == 1 ? theme->sList1Expanded : theme->sList2Expanded) = expanded;
-                expandedBox->setPlainText(expanded);
-            }
             markDirty();
+        }
+        // Also when the text is the theme's own (a theme being loaded): the
+        // grey box always shows the selected theme's expanded list.
+        if (theme) {
+            const QString& expanded = list == 1 ? theme->sList1Expanded : theme->sList2Expanded;
+            if (expandedBox->toPlainText() != expanded)
+                expandedBox->setPlainText(expanded);
         }
     }
 
