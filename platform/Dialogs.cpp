@@ -1,5 +1,8 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Colour.h"
+
+#include <QColorDialog>
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -87,6 +90,13 @@ QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QStrin
 
 void QtDialogs::showModal(QDialog& window) {
     window.exec();
+}
+
+std::optional<std::int32_t> QtDialogs::chooseColour(QWidget* parent, std::int32_t startColour) {
+    QColorDialog chooser(toQColor(startColour), parent);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return fromQColor(chooser.selectedColor());
 }
 
 } // namespace platform

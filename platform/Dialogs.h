@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QInputDialog;
@@ -36,6 +38,9 @@ public:
                              const QString& defaultAnswer) = 0;
     // Shows a window modally: returns once the window has been hidden.
     virtual void showModal(QDialog& window) = 0;
+    // The colour chooser, opened in full on the start colour (red in the low
+    // byte); the chosen colour, or nothing when the person cancels.
+    virtual std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) = 0;
 };
 
 class QtDialogs final : public IDialogs {
@@ -51,6 +56,8 @@ public:
     static std::unique_ptr<QInputDialog> buildInputBox(QWidget* parent, const QString& prompt,
                                                        const QString& title,
                                                        const QString& defaultAnswer);
+
+    std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) override;
 };
 
 } // namespace platform

@@ -172,7 +172,10 @@ bool saveLines(const QString& path, const QList<Line>& lines) {
     }
     const QByteArray bytes = encodeAnsi(text);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write cut short (full disk, size limit) shows in
+    // what write() returns: a buffered file that fails in its last flush is
+    // committed all the same, cut, by Qt 6.4.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
@@ -389,6 +392,97 @@ bool writeProfileString(const QString& path, const QString& section,
     if (!changed)
         return true;
     return saveLines(path, document.lines);
+}
+
+bool isStorableKeyName(const QString& key) {
+    return requestName(key) == key && isSafeKeyName(key);
+}
+
+bool replaceProfileSection(const QString& path, const QString& section,
+                           const QList<std::pair<QString, QString>>& entries) {
+    const QString sectionName = requestName(section);
+    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
+        return false;
+    QStringList entryLines;
+    entryLines.reserve(entries.size());
+    QSet<QString> seen;
+    for (const auto& [key, value] : entries) {
+        if (!isStorableKeyName(key))
+            return false;
+        const QString folded = key.toCaseFolded();
+        if (seen.contains(folded))
+            return false;
+        seen.insert(folded);
+        QString valueText = toAnsi(value);
+        valueText.remove(QChar(0));
+        if (!isSafeValue(valueText))
+            return false;
+        entryLines.append(key + u'=' + valueText);
+    }
+
+    std::optional<QString> text = loadText(path);
+    if (!text)
+        return false;
+    Document document;
+    document.text = std::move(*text);
+    document.lines = parse(document.text);
+    removeSection(document.lines, sectionName);
+    if (!entryLines.isEmpty()) {
+        document.lines.append(makeLine(document, u'[' + sectionName + u']'));
+        for (const QString& entry : entryLines)
+            document.lines.append(makeLine(document, entry));
+    }
+    return saveLines(path, document.lines);
+}
+
+bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
+                      const QString& newKey) {
+    const QString sectionName = requestName(section);
+    const QString oldName = requestName(oldKey);
+    if (!isSafeSectionName(sectionName) || !isStorableKeyName(newKey))
+        return false;
+
+    std::optional<QString> text = loadText(path);
+    if (!text)
+        return false;
+    Document document;
+    document.text = std::move(*text);
+    document.lines = parse(document.text);
+    QList<Line>& lines = document.lines;
+
+    qsizetype found = -1;
+    for (const SectionRange& range : findSections(lines, sectionName)) {
+        for (qsizetype i = range.header + 1; i < range.end; ++i) {
+            if (lines[i].kind != LineKind::Entry)
+                continue;
+            if (sameName(lines[i].name, oldName)) {
+                if (found < 0)
+                    found = i;
+            } else if (sameName(lines[i].name, newKey)) {
+                // The other theme's value would be lost.
+                return false;
+            }
+        }
+    }
+    if (found < 0) {
+        setKey(document, sectionName, newKey, QString());
+        return saveLines(path, lines);
+    }
+    const Line& old = lines[found];
+    const QString renamed = newKey + u'=' + old.raw.sliced(old.valueStart).toString();
+    if (renamed == old.raw)
+        return true;
+    // Later entries of the old name were hidden behind the first one; with the
+    // first renamed, one of them would come to light under the old name.
+    lines[found] = makeLine(document, renamed);
+    const QList<SectionRange> ranges = findSections(lines, sectionName);
+    for (qsizetype r = ranges.size() - 1; r >= 0; --r) {
+        for (qsizetype i = ranges[r].end - 1; i > ranges[r].header && i > found; --i) {
+            if (lines[i].kind == LineKind::Entry && sameName(lines[i].name, oldName))
+                lines.remove(i);
+        }
+    }
+    return saveLines(path, lines);
 }
 
 } // namespace settings

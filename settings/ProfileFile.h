@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // The reader and writer of INI-format settings files that stand in for the
 // Windows profile calls. Each request opens, reads or rewrites, and closes the
@@ -48,5 +50,28 @@ ProfileReply readProfileString(const QString& path, const std::optional<QString>
 // would not come back as written; the file then stays as it was.
 bool writeProfileString(const QString& path, const QString& section,
                         const std::optional<QString>& key, const std::optional<QString>& value);
+
+// True when a key of that name is written and read back exactly as given: not
+// empty, no blanks at either end, no "=", no line break or NUL, not starting
+// with ";" or "[", and only characters of the file's code page.
+bool isStorableKeyName(const QString& key);
+
+// Replaces the whole section by these entries, in this order, in one write of
+// the file: the section's old lines go wherever they stood, and the section
+// comes back at the end of the file (nothing at all for no entries). Other
+// sections and lines stay as they were. Returns false, leaving the file whole,
+// when it cannot be read or written, when a key is not storable or appears
+// twice ignoring case, or when a value holds a line break; NULs in a value are
+// dropped, as for a single write.
+bool replaceProfileSection(const QString& path, const QString& section,
+                           const QList<std::pair<QString, QString>>& entries);
+
+// Renames a key of the section in one write, its line and value kept where they
+// stand; a missing key is added under the new name with an empty value, as a
+// read-delete-write of it would leave it. Returns false, the file untouched, when
+// the new name is not storable, when another key of the section already has the
+// new name (ignoring case), or when the file cannot be read or written.
+bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
+                      const QString& newKey);
 
 } // namespace settings

@@ -1,5 +1,7 @@
 #include "settings/modReadWriteINI.h"
 
+#include "settings/ProfileFile.h"
+
 namespace modReadWriteINI {
 
 QStringList sIniSections;
@@ -60,6 +62,28 @@ void DeleteIniSection(const QString& sPath, const QString& sSection) {
     oIni.setPath(sPath);
     oIni.setSection(sSection);
     oIni.DeleteSection();
+}
+
+// The shared object keeps naming the file and section, as after any routine.
+bool ReplaceIniSection(const QString& sPath, const QString& sSection,
+                       const QList<std::pair<QString, QString>>& entries) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.setSection(sSection);
+    return settings::replaceProfileSection(sPath, sSection, entries);
+}
+
+bool RenameIniKey(const QString& sPath, const QString& sSection, const QString& sOldKey,
+                  const QString& sNewKey) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.setSection(sSection);
+    oIni.setKey(sNewKey);
+    return settings::renameProfileKey(sPath, sSection, sOldKey, sNewKey);
+}
+
+bool IsStorableIniKey(const QString& sKey) {
+    return settings::isStorableKeyName(sKey);
 }
 
 } // namespace modReadWriteINI

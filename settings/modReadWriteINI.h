@@ -2,9 +2,11 @@
 
 #include "settings/cInifile.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <utility>
 
 // The settings-file routines of the program. They all go through one shared
 // cInifile, which keeps the path, section, key and default the last routine
@@ -30,5 +32,17 @@ void ListIniSections(const QString& sPath);
 void ListIniKeys(const QString& sPath, const QString& sSection);
 void DeleteIniKey(const QString& sPath, const QString& sSection, const QString& sKey);
 void DeleteIniSection(const QString& sPath, const QString& sSection);
+
+// A whole section written anew in one write of the file, so that a failed or
+// interrupted write leaves the old section whole. Returns false when nothing
+// was written (see settings::replaceProfileSection).
+bool ReplaceIniSection(const QString& sPath, const QString& sSection,
+                       const QList<std::pair<QString, QString>>& entries);
+// A key renamed in one write, its value kept; false when nothing was written
+// (see settings::renameProfileKey).
+bool RenameIniKey(const QString& sPath, const QString& sSection, const QString& sOldKey,
+                  const QString& sNewKey);
+// Whether a key of that name reads back exactly as written.
+bool IsStorableIniKey(const QString& sKey);
 
 } // namespace modReadWriteINI

@@ -642,6 +642,27 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // A file smaller than the write buffer, cut short in its last flush.
+    void smallWriteCutShortLeavesOldFile() {
+        WriteIniValue(m_path, QStringLiteral("Thèmes"), QStringLiteral("a"), QStringLiteral("1"));
+        const QByteArray before = readBytes(m_path);
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        WriteIniValue(m_path, QStringLiteral("Thèmes"), QStringLiteral("b"), QString(8000, 'x'));
+        const qint32 code = oIniFile().LastReturnCode();
+        const bool replaced = ReplaceIniSection(m_path, QStringLiteral("Thèmes"),
+                                                {{QStringLiteral("c"), QString(8000, 'y')}});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(code, 0);
+        QVERIFY(!replaced);
+        QCOMPARE(readBytes(m_path), before);
+    }
+
     void writeIntoReadOnlyFolderLeavesOldFile() {
         WriteIniValue(m_path, QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("1"));
         const QByteArray before = readBytes(m_path);
@@ -804,6 +825,153 @@ private slots:
     }
 
     // ----- Numbers and window positions ----------------------------------------
+
+    // ----- Section replaced in one write ---------------------------------------
+
+    void replaceSectionKeepsOtherLines() {
+        writeBytes(m_path, "; notes\r\n[Avant]\r\na=1\r\n[Th\xe8mes]\r\nZ=old\r\n; gone\r\n"
+                           "B=old\r\n\r\n[Apr\xe8s]\r\nb=2\r\n[TH\xc8MES]\r\nX=dup\r\n");
+        const QList<std::pair<QString, QString>> entries{{"Alpha", "Arial;;50;0,0,0/0,0,0;a;"},
+                                                         {"Zoé", "v2"}};
+        QVERIFY(ReplaceIniSection(m_path, QStringLiteral("Thèmes"), entries));
+        QCOMPARE(readBytes(m_path), QByteArray("; notes\r\n[Avant]\r\na=1\r\n[Apr\xe8s]\r\nb=2\r\n"
+                                               "[Th\xe8mes]\r\nAlpha=Arial;;50;0,0,0/0,0,0;a;\r\n"
+                                               "Zo\xe9=v2\r\n"));
+        ListIniKeys(m_path, QStringLiteral("Thèmes"));
+        QCOMPARE(sIniKeys, (QStringList{"Alpha", "Zoé"}));
+    }
+
+    void replaceSectionWithNothingRemovesIt() {
+        writeBytes(m_path, "[Th\xe8mes]\r\na=1\r\n[S]\r\nk=v\r\n");
+        QVERIFY(ReplaceIniSection(m_path, QStringLiteral("Thèmes"), {}));
+        QCOMPARE(readBytes(m_path), QByteArray("[S]\r\nk=v\r\n"));
+    }
+
+    void replaceSectionRefusesWhatWouldReadBackOtherwise_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("equals in key") << "a=b"
+                                       << "v";
+        QTest::newRow("semicolon first") << ";a"
+                                         << "v";
+        QTest::newRow("bracket first") << "[a"
+                                       << "v";
+        QTest::newRow("blank at end") << "a "
+                                      << "v";
+        QTest::newRow("blank at start") << " a"
+                                        << "v";
+        QTest::newRow("blanks only") << "   "
+                                     << "v";
+        QTest::newRow("empty") << ""
+                               << "v";
+        QTest::newRow("outside code page") << "\u4e2d"
+                                           << "v";
+        QTest::newRow("line break in value") << "a"
+                                             << "x\ny";
+        QTest::newRow("duplicate ignoring case") << "B"
+                                                 << "v";
+    }
+    void replaceSectionRefusesWhatWouldReadBackOtherwise() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        writeBytes(m_path, "[Th\xe8mes]\r\nold=1\r\n");
+        const QByteArray before = readBytes(m_path);
+        const QList<std::pair<QString, QString>> entries{{"b", "1"}, {key, value}};
+        QVERIFY(!ReplaceIniSection(m_path, QStringLiteral("Thèmes"), entries));
+        QCOMPARE(readBytes(m_path), before);
+    }
+
+    // The section of three hundred themes goes in one write: cut short by the
+    // file-size limit, it must leave the old file whole, every old theme in it.
+    void interruptedReplaceLeavesOldSection() {
+        QList<std::pair<QString, QString>> old;
+        for (int i = 0; i < 5; ++i)
+            old.append({QStringLiteral("Ancien %1").arg(i), themeValue(i)});
+        QVERIFY(ReplaceIniSection(m_path, QStringLiteral("Thèmes"), old));
+        const QByteArray before = readBytes(m_path);
+        QList<std::pair<QString, QString>> many;
+        for (int i = 0; i < 300; ++i)
+            many.append({QStringLiteral("Thème %1").arg(i, 3, 10, QChar('0')), themeValue(i)});
+
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool done = ReplaceIniSection(m_path, QStringLiteral("Thèmes"), many);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!done);
+        QCOMPARE(readBytes(m_path), before);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Cartapareil.ini"});
+        QVERIFY(ReplaceIniSection(m_path, QStringLiteral("Thèmes"), many));
+        ListIniKeys(m_path, QStringLiteral("Thèmes"));
+        QCOMPARE(lIniKeyCount, 300);
+    }
+
+    // ----- Key renamed in one write ------------------------------------------------
+
+    void renameKeyKeepsLineAndWholeValue() {
+        const QByteArray longValue(400, 'x');
+        writeBytes(m_path, "[Th\xe8mes]\r\nChiffres=" + longValue +
+                               "\r\nLettres=abc\r\n[S]\r\n"
+                               "Chiffres=other\r\n[TH\xc8MES]\r\nchiffres=hidden\r\n");
+        QVERIFY(RenameIniKey(m_path, QStringLiteral("Thèmes"), QStringLiteral("Chiffres"),
+                             QStringLiteral("Nombres")));
+        QCOMPARE(readBytes(m_path), "[Th\xe8mes]\r\nNombres=" + longValue +
+                                        "\r\nLettres=abc\r\n[S]\r\nChiffres=other\r\n"
+                                        "[TH\xc8MES]\r\n");
+    }
+
+    void renameKeyToOtherCase() {
+        writeBytes(m_path, "[Th\xe8mes]\r\nChiffres=v\r\n");
+        QVERIFY(RenameIniKey(m_path, QStringLiteral("Thèmes"), QStringLiteral("Chiffres"),
+                             QStringLiteral("chiffres")));
+        QCOMPARE(readBytes(m_path), QByteArray("[Th\xe8mes]\r\nchiffres=v\r\n"));
+    }
+
+    void renameMissingKeyAddsEmptyValue() {
+        writeBytes(m_path, "[Th\xe8mes]\r\na=1\r\n");
+        QVERIFY(RenameIniKey(m_path, QStringLiteral("Thèmes"), QStringLiteral("Nouveau"),
+                             QStringLiteral("Neuf")));
+        QCOMPARE(readBytes(m_path), QByteArray("[Th\xe8mes]\r\na=1\r\nNeuf=\r\n"));
+    }
+
+    void renameOntoAnotherKeyRefused() {
+        writeBytes(m_path, "[Th\xe8mes]\r\nA=1\r\nB=2\r\n");
+        const QByteArray before = readBytes(m_path);
+        QVERIFY(!RenameIniKey(m_path, QStringLiteral("Thèmes"), QStringLiteral("A"),
+                              QStringLiteral("b")));
+        QVERIFY(!RenameIniKey(m_path, QStringLiteral("Thèmes"), QStringLiteral("A"),
+                              QStringLiteral("x=y")));
+        QCOMPARE(readBytes(m_path), before);
+    }
+
+    void storableKeyNames_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("plain") << "Chiffres" << true;
+        QTest::newRow("accents") << "Thème été" << true;
+        QTest::newRow("inner blank and semicolon") << "a b;c" << true;
+        QTest::newRow("bracket inside") << "a[1]" << true;
+        QTest::newRow("equals") << "a=b" << false;
+        QTest::newRow("semicolon first") << ";a" << false;
+        QTest::newRow("bracket first") << "[a" << false;
+        QTest::newRow("blank first") << " a" << false;
+        QTest::newRow("tab last") << "a\t" << false;
+        QTest::newRow("blanks only") << "  " << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("euro is in the code page") << "5 €" << true;
+        QTest::newRow("outside code page") << "\u0141odz" << false;
+    }
+    void storableKeyNames() {
+        QFETCH(QString, key);
+        QFETCH(bool, storable);
+        QCOMPARE(IsStorableIniKey(key), storable);
+    }
 
     void cLngDefault_data() {
         QTest::addColumn<QString>("text");

@@ -41,6 +41,15 @@ void Dialogs::showModal(QDialog& window) {
     }
 }
 
+std::optional<std::int32_t> Dialogs::chooseColour(QWidget*, std::int32_t startColour) {
+    colourStarts.append(startColour);
+    if (colourAnswers.empty())
+        return std::nullopt;
+    const std::optional<std::int32_t> answer = colourAnswers.front();
+    colourAnswers.pop_front();
+    return answer;
+}
+
 double Random::next() {
     ++draws;
     if (drawLimit > 0 && draws > drawLimit)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 
 // Scripted stand-ins for the platform services, shared by every window test.
 namespace fakes {
@@ -31,16 +32,20 @@ public:
     // Shows the window without a nested loop and runs the scripted action, if any,
     // which stands for what the person does while the window is up.
     void showModal(QDialog& window) override;
+    std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) override;
 
     std::deque<int> messageAnswers; // an empty script answers Cancel (or No, or OK)
     // An input answer of std::nullopt-like meaning "take the default" is written as
     // kTakeDefault; an empty string stands for Cancel.
     std::deque<QString> inputAnswers;
     std::deque<std::function<void(QDialog&)>> modalActions;
+    // The colour chooser's answers; nothing (or an empty script) is a cancel.
+    std::deque<std::optional<std::int32_t>> colourAnswers;
 
     QList<MessageCall> messages;
     QList<InputCall> inputs;
     QList<QDialog*> modalWindows;
+    QList<std::int32_t> colourStarts; // the start colour of each chooser opened
 
     static const QString kTakeDefault;
 };

@@ -1,0 +1,916 @@
+// The theme editor window: its list commands, its property handlers and the
+// chains of handlers that setting a control from code runs, driven on a
+// settings file of the test's own with scripted boxes and colour chooser.
+#include "platform/ImageCell.h"
+#include "platform/PictureBox.h"
+#include "platform/ProgramPaths.h"
+#include "platform/SortedListBox.h"
+#include "settings/modReadWriteINI.h"
+#include "support/Fakes.h"
+#include "themes/ElementList.h"
+#include "themes/ThemeStore.h"
+#include "themes/frmEditeur.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace themes;
+using platform::kAnswerNo;
+using platform::kAnswerYes;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QPixmap facePicture() {
+    QPixmap face(109, 109);
+    face.fill(QColor(200, 230, 200));
+    return face;
+}
+
+// The editor on a settings file of its own, with the fonts the tests name, as
+// the main window creates it and opens it with F9.
+class Editor {
+public:
+    Editor() {
+        app::sIniPath = dir.path() + QStringLiteral("/Cartapareil.ini");
+        EditorHost host;
+        host.LoadThemes = [this] {
+            ++loads;
+            LoadTargets targets;
+            targets.sIniPath = app::sIniPath;
+            targets.isInstalledFont = [this](const QString& name) {
+                return installedExtra.contains(name, Qt::CaseInsensitive) ||
+                       w->cbxPoliceGrille->findText(name, Qt::MatchFixedString) >= 0;
+            };
+            targets.clearGameList = [this] { gameList.clear(); };
+            targets.xTempAddItem = [this](const QString& text, std::int32_t) { gameList << text; };
+            targets.editorList = w.get();
+            LoadThemes(targets);
+        };
+        host.xUpdateDossiers = [this] { ++folderUpdates; };
+        w = std::make_unique<frmEditeur>(platform.dialogs, host);
+        w->imgDefautFace->setPicture(facePicture());
+        for (const char* font : {"Tahoma", "Arial", "Comic Sans MS", "Courier New"})
+            w->addFontName(QString::fromLatin1(font));
+        bThemesDirty = 0;
+    }
+
+    // A "Thèmes" section of these entries, Latin-1 text being the file's bytes.
+    void writeThemes(const QList<QByteArray>& entries) {
+        QByteArray bytes = "[Autre]\r\nk=v\r\n[Th\xe8mes]\r\n";
+        for (const QByteArray& entry : entries)
+            bytes += entry + "\r\n";
+        QFile file(app::sIniPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // What opening the editor does before showing it.
+    void open() {
+        w->hide();
+        ++loads;
+        --loads; // counted by the host only when the editor asks for it
+        LoadTargets targets;
+        targets.sIniPath = app::sIniPath;
+        targets.isInstalledFont = [this](const QString& name) {
+            return installedExtra.contains(name, Qt::CaseInsensitive) ||
+                   w->cbxPoliceGrille->findText(name, Qt::MatchFixedString) >= 0;
+        };
+        targets.editorList = w.get();
+        LoadThemes(targets);
+        bThemesDirty = 0;
+        for (QLineEdit* box : {w->txtData1, w->txtData2})
+            box->clear();
+        w->txtDataFormat1->clear();
+        w->txtDataFormat2->clear();
+        platform.dialogs.showModal(*w);
+        QApplication::setActiveWindow(w.get());
+    }
+
+    void select(const QString& name) {
+        const int line = w->lstThemes->findExact(name);
+        QVERIFY(line >= 0);
+        w->selectThemeLine(line);
+    }
+    ThemeRecord& current() { return aThemes.at(static_cast<std::size_t>(iCurrentTheme)); }
+    QString stored(const QString& key) {
+        return modReadWriteINI::ReadIniValue(app::sIniPath, kThemesSection, key);
+    }
+    QStringList listed() const {
+        QStringList names;
+        for (int i = 0; i < w->lstThemes->count(); ++i)
+            names << w->lstThemes->lineText(i);
+        return names;
+    }
+    qint64 card(int i) const {
+        return (i == 1 ? w->pctCarte1 : w->pctCarte2)->picture().cacheKey();
+    }
+
+    QTemporaryDir dir;
+    fakes::Platform platform;
+    std::unique_ptr<frmEditeur> w;
+    QStringList gameList;
+    QStringList installedExtra;
+    int loads = 0;
+    int folderUpdates = 0;
+};
+
+const QByteArray kChiffres = "Chiffres=Arial;G;40;0,0,0/255,0,0;[1-12];";
+const QByteArray kLettres = "Lettres=Tahoma;;20;0,0,255/0,0,0;[a-e];[A-E]";
+
+} // namespace
+
+class tst_Editor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { bThemesDirty = 0; }
+
+    // ----- The window -------------------------------------------------------------
+
+    void windowAndControls() {
+        Editor e;
+        frmEditeur& w = *e.w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Éditeur de thèmes"));
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(w.size(), QSize(529, 585));
+        QCOMPARE(w.font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(w.lstThemes->geometry(), QRect(8, 8, 265, 242));
+        QCOMPARE(w.cmdAjouter->text(), QStringLiteral("&Ajouter un thème"));
+        QCOMPARE(w.cmdSupprimer->text(), QStringLiteral("&Supprimer le thème (Suppr)"));
+        QCOMPARE(w.cmdRenommer->text(), QStringLiteral("&Renommer le thème (F2)"));
+        QVERIFY(w.cmdAjouter->font().bold());
+        QVERIFY(!w.cmdFermer->font().bold());
+        QCOMPARE(w.cmdEnregistrer->geometry(), QRect(148, 552, 105, 25));
+        QCOMPARE(w.pctCarte1->size(), QSize(109, 109));
+        QCOMPARE(w.pctCarte2->geometry(), QRect(408, 432, 109, 109));
+        QCOMPARE(w.lblData1->text(), QStringLiteral("Liste &1 : éléments uniques"));
+        QCOMPARE(w.lblData1->buddy(), w.txtData1);
+        QCOMPARE(w.lblData2->text(), QStringLiteral("Liste &2 : éléments complémentaires"));
+        QCOMPARE(w.chkStyle[0]->toolTip(), QStringLiteral("Gras"));
+        QCOMPARE(w.chkStyle[1]->toolTip(), QStringLiteral("Italique"));
+        QCOMPARE(w.chkStyle[2]->toolTip(), QStringLiteral("Souligné"));
+        QVERIFY(w.chkStyle[1]->font().italic());
+        QVERIFY(w.chkStyle[2]->font().underline());
+        QCOMPARE(w.chkStyle[0]->font().pointSizeF(), 14.25);
+        QCOMPARE(w.txtTailleGrille->maxLength(), 2);
+        QVERIFY(w.txtDataFormat1->isReadOnly());
+        QCOMPARE(w.iSizeLow, 6);
+        QCOMPARE(w.iSizeHigh, 80);
+        QCOMPARE(w.sizeValue(), 8);
+        QCOMPARE(w.txtTailleGrille->text(), QStringLiteral("8"));
+        QCOMPARE(w.elementMax(), 50);
+        QCOMPARE(w.hscElement->pageStep(), 5);
+        QCOMPARE(w.cmdCouleur1->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(w.hscElement->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(w.cbxPoliceGrille->cursor().shape(), Qt::BitmapCursor);
+        // The upper arrow of the size bar raises the size.
+        QCOMPARE(w.vscTailleGrille->orientation(), Qt::Vertical);
+        w.vscTailleGrille->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(w.sizeValue(), 9);
+        // The font list keeps its names in order.
+        QCOMPARE(w.cbxPoliceGrille->itemText(0), QStringLiteral("Arial"));
+        QCOMPARE(w.cbxPoliceGrille->itemText(3), QStringLiteral("Tahoma"));
+    }
+
+    void escAndCloseBoxHideAfterClosing() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        QVERIFY(e.w->isVisible());
+        QTest::keyClick(e.w->lstThemes, Qt::Key_Escape);
+        QVERIFY(!e.w->isVisible());
+        QCOMPARE(e.loads, 1);
+        QCOMPARE(e.folderUpdates, 1);
+
+        e.open();
+        e.select(QStringLiteral("Chiffres"));
+        // The close box: the request is refused, and Close hides the window.
+        QVERIFY(!e.w->Form_QueryUnload(true));
+        QVERIFY(!e.w->isVisible());
+        QCOMPARE(e.loads, 2);
+        QCOMPARE(e.folderUpdates, 2);
+        // Hidden, not destroyed; reopened it shows no selection.
+        e.open();
+        QCOMPARE(e.w->selectedThemeLine(), -1);
+        QCOMPARE(iCurrentTheme, -1);
+
+        // A request to close from the program's own code runs nothing.
+        QVERIFY(e.w->Form_QueryUnload(false));
+        e.w->close();
+        QVERIFY(!e.w->isVisible());
+        QCOMPARE(e.loads, 2);
+    }
+
+    // ----- Selecting a theme --------------------------------------------------------
+
+    void selectLoadsTheControls() {
+        Editor e;
+        e.writeThemes({kChiffres, kLettres});
+        e.open();
+        e.select(QStringLiteral("Lettres"));
+        frmEditeur& w = *e.w;
+        QCOMPARE(e.current().sName, QStringLiteral("Lettres"));
+        QCOMPARE(w.cbxPoliceGrille->currentText(), QStringLiteral("Tahoma"));
+        QCOMPARE(w.sizeValue(), 20);
+        QCOMPARE(w.txtTailleGrille->text(), QStringLiteral("20"));
+        QVERIFY(!w.chkStyle[0]->isChecked());
+        QCOMPARE(w.txtData1->text(), QStringLiteral("[a-e]"));
+        QCOMPARE(w.txtDataFormat1->toPlainText(), QStringLiteral("a,b,c,d,e"));
+        QCOMPARE(w.txtDataFormat2->toPlainText(), QStringLiteral("A,B,C,D,E"));
+        QCOMPARE(w.elementMax(), 4);
+        QCOMPARE(w.elementValue(), 0);
+        QCOMPARE(w.pctCarte1->foreColor(), QColor(0, 0, 255));
+        QCOMPARE(w.pctCarte1->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(w.pctCarte1->font().pointSizeF(), 20.0);
+        QVERIFY(w.lstThemes->hasFocus());
+        QCOMPARE(bThemesDirty, 0);
+
+        e.select(QStringLiteral("Chiffres"));
+        QVERIFY(w.chkStyle[0]->isChecked());
+        QVERIFY(w.pctCarte1->font().bold());
+        QCOMPARE(w.pctCarte2->foreColor(), QColor(255, 0, 0));
+        QCOMPARE(w.elementMax(), 11);
+        QCOMPARE(bThemesDirty, 0);
+    }
+
+    // Loading a theme writes back what the controls can show, without counting
+    // as an edit.
+    void selectWritesBackWhatTheControlsShow() {
+        Editor e;
+        e.installedExtra << QStringLiteral("Verdana");
+        e.writeThemes({"A=Verdana;X;200;0,0,0/0,0,0;a;", "B=arial;G;30;0,0,0/0,0,0;b;",
+                       "C=Arial;IG;12;0,0,0/0,0,0;c;"});
+        e.open();
+        e.select(QStringLiteral("B"));
+        QVERIFY(e.w->chkStyle[0]->isChecked());
+        // The list writes the font name in its own case when its selection changes.
+        QCOMPARE(e.current().sFontName, QStringLiteral("Arial"));
+        // A font the list lacks becomes Arial; the size out of range 12, and the
+        // code that is none of the seven empty, since a toggle changed.
+        e.select(QStringLiteral("A"));
+        QCOMPARE(e.current().sFontName, QStringLiteral("Arial"));
+        QCOMPARE(e.w->sizeValue(), 12);
+        QCOMPARE(e.current().sngFontSize, 12.0f);
+        QCOMPARE(e.current().sStyle, QString());
+        QCOMPARE(bThemesDirty, 0);
+        // With the bar already at 12, nothing is written back: the size stays.
+        e.select(QStringLiteral("C"));
+        QCOMPARE(e.current().sStyle, QStringLiteral("IG"));
+        aThemes[0].sngFontSize = 200;
+        aThemes[0].sFontName = QStringLiteral("Arial");
+        e.select(QStringLiteral("A"));
+        QCOMPARE(e.current().sngFontSize, 200.0f);
+        QCOMPARE(bThemesDirty, 0);
+    }
+
+    void editThenSelectAnotherKeepsDirty() {
+        Editor e;
+        e.writeThemes({kChiffres, kLettres});
+        e.open();
+        e.select(QStringLiteral("Chiffres"));
+        e.w->setSizeValue(41);
+        QCOMPARE(bThemesDirty, -1);
+        QCOMPARE(e.current().sngFontSize, 41.0f);
+        e.select(QStringLiteral("Lettres"));
+        QCOMPARE(bThemesDirty, -1);
+        e.platform.dialogs.messageAnswers = {kAnswerNo};
+        e.w->cmdFermer_Click();
+        QCOMPARE(e.platform.dialogs.messages.size(), 1);
+        QCOMPARE(e.platform.dialogs.messages[0].text,
+                 QStringLiteral("Enregistrer les modifications ?"));
+        QCOMPARE(e.platform.dialogs.messages[0].title, QStringLiteral("Attention !"));
+        QCOMPARE(e.platform.dialogs.messages[0].style, platform::kYesNo | platform::kQuestion);
+        QVERIFY(e.stored(QStringLiteral("Chiffres")).contains(QStringLiteral(";40;")));
+        QVERIFY(!e.w->isVisible());
+    }
+
+    // ----- Add ------------------------------------------------------------------------
+
+    void addAsksAgainForANameDifferingInCase() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        auto& d = e.platform.dialogs;
+        d.inputAnswers = {QStringLiteral("chiffres"), QStringLiteral("Nombres")};
+        e.w->cmdAjouter_Click();
+        QCOMPARE(d.inputs.size(), 2);
+        for (const fakes::InputCall& call : d.inputs) {
+            QCOMPARE(call.title, QStringLiteral("Ajouter un thème"));
+            QCOMPARE(call.prompt, QStringLiteral("Entrez le nom du nouveau thème :"));
+            QCOMPARE(call.defaultAnswer, QString());
+        }
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(e.listed(), (QStringList{"Chiffres", "Nombres"}));
+        const ThemeRecord& added = e.current();
+        QCOMPARE(added.sName, QStringLiteral("Nombres"));
+        QCOMPARE(added.sFontName, QStringLiteral("Arial"));
+        QCOMPARE(added.sngFontSize, 50.0f);
+        QCOMPARE(added.sStyle, QString());
+        QCOMPARE(added.sColours, QStringLiteral("0,0,0/0,0,0"));
+        QCOMPARE(e.w->cbxPoliceGrille->currentText(), QStringLiteral("Arial"));
+        QCOMPARE(e.w->sizeValue(), 50);
+        QCOMPARE(e.w->selectedThemeLine(), 1);
+        for (QPushButton* toggle : e.w->chkStyle)
+            QVERIFY(!toggle->isChecked());
+        QVERIFY(e.w->txtData1->text().isEmpty());
+        QVERIFY(e.w->txtData1->hasFocus());
+        QCOMPARE(e.w->pctCarte1->picture().toImage(), facePicture().toImage());
+        QCOMPARE(bThemesDirty, -1);
+        // Only in memory until saved; closing with No drops it.
+        d.messageAnswers = {kAnswerNo};
+        e.w->cmdFermer_Click();
+        QCOMPARE(e.stored(QStringLiteral("Nombres")), QString());
+        QCOMPARE(FindTheme(QStringLiteral("Nombres")), -1);
+    }
+
+    void addCancelledChangesNothing() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        e.w->cmdAjouter_Click();
+        QCOMPARE(e.platform.dialogs.inputs.size(), 1);
+        QCOMPARE(e.listed(), QStringList{"Chiffres"});
+        QCOMPARE(bThemesDirty, 0);
+    }
+
+    void addRefusesNamesTheFileCannotHold_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("equals") << "a=b";
+        QTest::newRow("semicolon first") << ";a";
+        QTest::newRow("bracket first") << "[a]";
+        QTest::newRow("blank at end") << "Nombres ";
+        QTest::newRow("blank at start") << " Nombres";
+        QTest::newRow("blanks only") << "   ";
+        QTest::newRow("outside the code page") << "\u0141\u00f3d\u017a";
+    }
+    void addRefusesNamesTheFileCannotHold() {
+        QFETCH(QString, name);
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        auto& d = e.platform.dialogs;
+        d.inputAnswers = {name, QStringLiteral("Nombres")};
+        e.w->cmdAjouter_Click();
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.messages[0].title, QStringLiteral("Ajouter un thème"));
+        QVERIFY(!d.messages[0].text.isEmpty());
+        QCOMPARE(d.inputs.size(), 2);
+        QCOMPARE(d.inputs[1].defaultAnswer, name);
+        QCOMPARE(e.listed(), (QStringList{"Chiffres", "Nombres"}));
+    }
+
+    // ----- Rename and delete ---------------------------------------------------------
+
+    void renameToAnotherCaseRewritesTheKey() {
+        Editor e;
+        e.writeThemes({kChiffres, kLettres});
+        e.open();
+        e.select(QStringLiteral("Chiffres"));
+        e.platform.dialogs.inputAnswers = {QStringLiteral("chiffres")};
+        e.w->cmdRenommer_Click();
+        const fakes::InputCall call = e.platform.dialogs.inputs.value(0);
+        QCOMPARE(call.title, QStringLiteral("Renommer"));
+        QCOMPARE(call.prompt, QStringLiteral("Entrez le nouveau nom pour « Chiffres » :"));
+        QCOMPARE(call.defaultAnswer, QStringLiteral("Chiffres"));
+        modReadWriteINI::ListIniKeys(app::sIniPath, kThemesSection);
+        QCOMPARE(modReadWriteINI::sIniKeys, (QStringList{"chiffres", "Lettres"}));
+        QCOMPARE(e.stored(QStringLiteral("chiffres")),
+                 QStringLiteral("Arial;G;40;0,0,0/255,0,0;[1-12];"));
+        QCOMPARE(e.listed(), (QStringList{"chiffres", "Lettres"}));
+        QCOMPARE(e.w->selectedThemeLine(), -1);
+        QCOMPARE(bThemesDirty, -1);
+    }
+
+    void renameToTheSameTextWritesNothing() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        const QByteArray before = readBytes(app::sIniPath);
+        e.select(QStringLiteral("Chiffres"));
+        e.platform.dialogs.inputAnswers = {fakes::Dialogs::kTakeDefault};
+        e.w->cmdRenommer_Click();
+        e.w->cmdRenommer_Click(); // cancelled
+        QCOMPARE(readBytes(app::sIniPath), before);
+        QCOMPARE(bThemesDirty, 0);
+        QVERIFY(e.w->lstThemes->hasFocus());
+    }
+
+    void renameOntoAnotherThemeIsRefused() {
+        Editor e;
+        e.writeThemes({kChiffres, kLettres});
+        e.open();
+        const QByteArray before = readBytes(app::sIniPath);
+        e.select(QStringLiteral("Chiffres"));
+        auto& d = e.platform.dialogs;
+        d.inputAnswers = {QStringLiteral("LETTRES"), QStringLiteral("a=b")};
+        e.w->cmdRenommer_Click();
+        QCOMPARE(d.messages.size(), 2);
+        QCOMPARE(d.messages[0].text,
+                 QStringLiteral("Un autre thème s'appelle déjà « Lettres ». Choisissez un autre "
+                                "nom."));
+        QCOMPARE(d.inputs.size(), 3);
+        QCOMPARE(d.inputs[1].defaultAnswer, QStringLiteral("LETTRES"));
+        QCOMPARE(readBytes(app::sIniPath), before);
+        QCOMPARE(bThemesDirty, 0);
+    }
+
+    void renameDropsUnsavedEditsAndKeepsFileValue() {
+        Editor e;
+        e.writeThemes({kChiffres, kLettres});
+        e.open();
+        e.select(QStringLiteral("Lettres"));
+        e.w->setSizeValue(70);
+        e.select(QStringLiteral("Chiffres"));
+        e.platform.dialogs.inputAnswers = {QStringLiteral("Nombres")};
+        e.w->cmdRenommer_Click();
+        QCOMPARE(e.listed(), (QStringList{"Lettres", "Nombres"}));
+        QCOMPARE(
+            aThemes[static_cast<std::size_t>(FindTheme(QStringLiteral("Lettres")))].sngFontSize,
+            20.0f);
+        QCOMPARE(e.stored(QStringLiteral("Nombres")),
+                 QStringLiteral("Arial;G;40;0,0,0/255,0,0;[1-12];"));
+        QCOMPARE(bThemesDirty, -1);
+    }
+
+    void renameAnAddedThemeLeavesAnEmptyValue() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        e.platform.dialogs.inputAnswers = {QStringLiteral("Neuf"), QStringLiteral("Nouveau")};
+        e.w->cmdAjouter_Click();
+        e.w->cmdRenommer_Click();
+        QCOMPARE(e.listed(), (QStringList{"Chiffres", "Nouveau"}));
+        const ThemeRecord& renamed = aThemes[static_cast<std::size_t>(FindTheme("Nouveau"))];
+        QCOMPARE(renamed.sFontName, QString());
+        QCOMPARE(renamed.sngFontSize, 0.0f);
+    }
+
+    void deleteAsksWithNoAsDefault() {
+        Editor e;
+        e.writeThemes({kChiffres, kLettres});
+        e.open();
+        e.select(QStringLiteral("Lettres"));
+        e.w->setSizeValue(70);
+        e.select(QStringLiteral("Chiffres"));
+        auto& d = e.platform.dialogs;
+        e.w->cmdSupprimer_Click(); // No, the default
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.messages[0].text,
+                 QStringLiteral("Voulez-vous vraiment supprimer « Chiffres » ?"));
+        QCOMPARE(d.messages[0].title, QStringLiteral("Cartapareil"));
+        QCOMPARE(d.messages[0].style,
+                 platform::kYesNo | platform::kQuestion | platform::kDefaultButton2);
+        QCOMPARE(e.listed(), (QStringList{"Chiffres", "Lettres"}));
+        d.messageAnswers = {kAnswerYes};
+        QTest::keyClick(e.w->lstThemes, Qt::Key_Delete);
+        QCOMPARE(e.listed(), QStringList{"Lettres"});
+        QCOMPARE(e.stored(QStringLiteral("Chiffres")), QString());
+        // The other theme's unsaved size went with the reload.
+        QCOMPARE(aThemes[0].sngFontSize, 20.0f);
+        QCOMPARE(bThemesDirty, -1);
+    }
+
+    void keysAndButtonsWithNoSelectionOnlyMoveTheFocus() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        e.w->txtData1->setFocus();
+        QTest::keyClick(e.w->lstThemes, Qt::Key_F2);
+        QTest::keyClick(e.w->lstThemes, Qt::Key_Delete);
+        e.w->cmdRenommer_Click();
+        e.w->txtData1->setFocus();
+        e.w->cmdSupprimer_Click();
+        QVERIFY(e.platform.dialogs.inputs.isEmpty());
+        QVERIFY(e.platform.dialogs.messages.isEmpty());
+        QVERIFY(e.w->lstThemes->hasFocus());
+        // F2 and a double-click on a line rename it.
+        e.select(QStringLiteral("Chiffres"));
+        QTest::keyClick(e.w->lstThemes, Qt::Key_F2);
+        QCOMPARE(e.platform.dialogs.inputs.size(), 1);
+    }
+
+    // ----- Save and close -----------------------------------------------------------
+
+    void saveWritesTheSectionInOrderAndReports() {
+        Editor e;
+        e.writeThemes({"Zoo=Arial;;30;0,0,0/0,0,0;[1-9];", kLettres, "Vide=Arial;;30;0,0,0/0,0,0;;",
+                       "Douze=Arial;;30;0,0,0/0,0,0;[1-12];[1-12]"});
+        e.open();
+        e.platform.dialogs.inputAnswers = {QStringLiteral("Alpha")};
+        e.w->cmdAjouter_Click();
+        e.w->txtData1->setText(QStringLiteral("a,b"));
+        QVERIFY(e.w->cmdEnregistrer_Click());
+        auto& d = e.platform.dialogs;
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.messages[0].title, QStringLiteral("Attention !"));
+        QCOMPARE(d.messages[0].style, platform::kOkOnly | platform::kInformation);
+        QCOMPARE(d.messages[0].text, QStringLiteral("Les thèmes suivants sont incomplets :\r\n"
+                                                    "- Alpha (Liste 1)\r\n"
+                                                    "- Lettres (Liste 1)\r\n"
+                                                    "- Lettres (Liste 2)\r\n"
+                                                    "- Zoo (Liste 1)\r\n"));
+        QCOMPARE(readBytes(app::sIniPath),
+                 QByteArray("[Autre]\r\nk=v\r\n[Th\xe8mes]\r\n"
+                            "Alpha=Arial;;50;0,0,0/0,0,0;a,b;\r\n"
+                            "Douze=Arial;;30;0,0,0/0,0,0;[1-12];[1-12]\r\n" +
+                            kLettres +
+                            "\r\nVide=Arial;;30;0,0,0/0,0,0;;\r\n"
+                            "Zoo=Arial;;30;0,0,0/0,0,0;[1-9];\r\n"));
+        QCOMPARE(bThemesDirty, 0);
+        QVERIFY(!e.w->isVisible());
+        QVERIFY(e.gameList.contains(QStringLiteral("Douze")));
+        QVERIFY(e.folderUpdates >= 1);
+    }
+
+    void saveWithNothingChangedStillRewritesAndCloses() {
+        Editor e;
+        e.writeThemes({kLettres, kChiffres});
+        e.open();
+        QVERIFY(e.w->cmdEnregistrer_Click());
+        modReadWriteINI::ListIniKeys(app::sIniPath, kThemesSection);
+        QCOMPARE(modReadWriteINI::sIniKeys, (QStringList{"Chiffres", "Lettres"}));
+        QVERIFY(!e.w->isVisible());
+    }
+
+    void closeAnsweredYesSaves() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        e.select(QStringLiteral("Chiffres"));
+        e.w->setSizeValue(33);
+        e.platform.dialogs.messageAnswers = {kAnswerYes};
+        e.w->cmdFermer_Click();
+        QCOMPARE(e.stored(QStringLiteral("Chiffres")),
+                 QStringLiteral("Arial;G;33;0,0,0/255,0,0;[1-12];"));
+        QVERIFY(!e.w->isVisible());
+        QCOMPARE(e.platform.dialogs.messages.size(), 1);
+    }
+
+    void closeNotDirtyAsksNothing() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        e.select(QStringLiteral("Chiffres"));
+        e.w->cmdFermer_Click();
+        QVERIFY(e.platform.dialogs.messages.isEmpty());
+        QVERIFY(!e.w->isVisible());
+    }
+
+    // A save the file refuses is told, and the editor stays open with its edits.
+    void failedSaveKeepsTheEditorAndTheEdits() {
+        Editor e;
+        // A file larger than the size limit below, so that its write is cut short.
+        QList<QByteArray> entries{kChiffres};
+        for (int i = 0; i < 100; ++i)
+            entries << "Autre " + QByteArray::number(i) + "=Arial;;30;0,0,0/0,0,0;" +
+                           QByteArray(80, 'x') + ";";
+        e.writeThemes(entries);
+        e.open();
+        e.select(QStringLiteral("Chiffres"));
+        e.w->txtData1->setText(QStringLiteral("[1-20]"));
+        const QByteArray before = readBytes(app::sIniPath);
+
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        e.platform.dialogs.messageAnswers = {kAnswerYes};
+        e.w->cmdFermer_Click();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        auto& d = e.platform.dialogs;
+        QCOMPARE(d.messages.size(), 2);
+        QCOMPARE(d.messages[1].title, QStringLiteral("Attention !"));
+        QVERIFY(d.messages[1].text.startsWith(
+            QStringLiteral("Les thèmes n'ont pas pu être enregistrés.")));
+        QCOMPARE(d.messages[1].style, platform::kOkOnly | platform::kExclamation);
+        QCOMPARE(readBytes(app::sIniPath), before);
+        QCOMPARE(QDir(e.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Cartapareil.ini"});
+        QVERIFY(e.w->isVisible());
+        QCOMPARE(bThemesDirty, -1);
+        QCOMPARE(e.current().sList1, QStringLiteral("[1-20]"));
+        QCOMPARE(e.loads, 0);
+        // Once the file can be written again, the same edits are saved.
+        QVERIFY(e.w->cmdEnregistrer_Click());
+        QCOMPARE(e.stored(QStringLiteral("Chiffres")),
+                 QStringLiteral("Arial;G;40;0,0,0/255,0,0;[1-20];"));
+    }
+
+    // ----- Routines -------------------------------------------------------------------
+
+    void validateInRange_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("5.5") << 5.5f << 6;
+        QTest::newRow("6.5") << 6.5f << 6;
+        QTest::newRow("12.5") << 12.5f << 12;
+        QTest::newRow("13.5") << 13.5f << 14;
+        QTest::newRow("80.5") << 80.5f << 80;
+        QTest::newRow("80.6") << 80.6f << 12;
+        QTest::newRow("0") << 0.0f << 12;
+        QTest::newRow("40000") << 40000.0f << 12;
+        QTest::newRow("-40000") << -40000.0f << 12;
+        QTest::newRow("1e30") << 1e30f << 12;
+        QTest::newRow("nan") << std::numeric_limits<float>::quiet_NaN() << 12;
+    }
+    void validateInRange() {
+        QFETCH(float, value);
+        QFETCH(int, expected);
+        QCOMPARE(int(ValidateInRange(value, 6, 80, 12)), expected);
+    }
+
+    void validateInRangeWithoutDefaultTakesTheBound() {
+        QCOMPARE(int(ValidateInRange(2, 6, 80)), 6);
+        QCOMPARE(int(ValidateInRange(90, 6, 80)), 80);
+        QCOMPARE(int(ValidateInRange(40000, 6, 80)), 80);
+    }
+
+    void selectComboItem() {
+        QComboBox list;
+        list.addItems({"Arial", "Tahoma"});
+        list.setCurrentIndex(-1);
+        QStringList seen;
+        connect(&list, &QComboBox::currentIndexChanged, &list,
+                [&](int i) { seen << (i < 0 ? QStringLiteral("-") : list.itemText(i)); });
+        SelectComboItem(list, QStringLiteral("tahoma"), QStringLiteral("Arial"));
+        SelectComboItem(list, QStringLiteral("Verdana"), QStringLiteral("Arial"));
+        SelectComboItem(list, QStringLiteral("Verdana"), QStringLiteral("Nothing"));
+        QCOMPARE(seen, (QStringList{"Tahoma", "-", "Arial", "-"}));
+    }
+
+    // ----- Properties -------------------------------------------------------------------
+
+    void sizeKeysStopAtTheBounds() {
+        Editor e;
+        e.writeThemes({"T=Arial;;80;0,0,0/0,0,0;a;", "U=Arial;;6;0,0,0/0,0,0;a;"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        frmEditeur& w = *e.w;
+        QTest::keyClick(w.txtTailleGrille, Qt::Key_Up);
+        QCOMPARE(w.sizeValue(), 80);
+        QCOMPARE(bThemesDirty, 0);
+        QTest::keyClick(w.txtTailleGrille, Qt::Key_Down);
+        QCOMPARE(w.sizeValue(), 79);
+        QCOMPARE(e.current().sngFontSize, 79.0f);
+        QCOMPARE(w.txtTailleGrille->text(), QStringLiteral("79"));
+        QCOMPARE(bThemesDirty, -1);
+        e.select(QStringLiteral("U"));
+        QTest::keyClick(w.txtTailleGrille, Qt::Key_Down);
+        QCOMPARE(w.sizeValue(), 6);
+        const qint64 before = e.card(1);
+        QTest::keyClick(w.txtTailleGrille, Qt::Key_Up);
+        QCOMPARE(w.sizeValue(), 7);
+        QVERIFY(e.card(1) != before);
+        // Typed digits change nothing.
+        w.txtTailleGrille->selectAll();
+        QTest::keyClicks(w.txtTailleGrille, QStringLiteral("20"));
+        QCOMPARE(e.current().sngFontSize, 7.0f);
+        QCOMPARE(w.sizeValue(), 7);
+    }
+
+    void styleToggles() {
+        Editor e;
+        e.writeThemes({"T=Arial;G;30;0,0,0/0,0,0;a;"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        e.w->chkStyle[1]->click();
+        QCOMPARE(e.current().sStyle, QStringLiteral("GI"));
+        QVERIFY(e.w->pctCarte1->font().italic());
+        e.w->chkStyle[0]->click();
+        QCOMPARE(e.current().sStyle, QStringLiteral("I"));
+        QVERIFY(!e.w->pctCarte2->font().bold());
+        QCOMPARE(bThemesDirty, -1);
+    }
+
+    void colours_data() {
+        QTest::addColumn<QString>("colours");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("red into part 1")
+            << "0,0,0/0,0,255" << 1 << 0 << 0x0000FF << "255,0,0/0,0,255";
+        QTest::newRow("blue into part 2 without slash")
+            << "0,0,0" << 2 << 0 << 0xFF0000 << "0,0,0/0,0,255";
+        QTest::newRow("300 starts on pure red")
+            << "300,0,0/1,2,3" << 1 << 0x0000FF << 0x010203 << "3,2,1/1,2,3";
+        QTest::newRow("part 2 start")
+            << "0,0,0/10,20,30" << 2 << (10 + 256 * 20 + 65536 * 30) << 0x00FF00 << "0,0,0/0,255,0";
+    }
+    void colours() {
+        QFETCH(QString, colours);
+        QFETCH(int, button);
+        QFETCH(int, start);
+        QFETCH(int, chosen);
+        QFETCH(QString, expected);
+        Editor e;
+        e.writeThemes({"T=Arial;;30;" + colours.toLatin1() + ";a;b"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        e.platform.dialogs.colourAnswers = {chosen};
+        (button == 1 ? e.w->cmdCouleur1 : e.w->cmdCouleur2)->click();
+        QCOMPARE(e.platform.dialogs.colourStarts, QList<std::int32_t>{start});
+        QCOMPARE(e.current().sColours, expected);
+        QCOMPARE(bThemesDirty, -1);
+        QCOMPARE((button == 1 ? e.w->pctCarte1 : e.w->pctCarte2)->foreColor(),
+                 QColor(chosen & 0xFF, (chosen >> 8) & 0xFF, (chosen >> 16) & 0xFF));
+    }
+
+    void colourCancelledOrUnchanged() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,255;a;b", "U=Arial;;30;bad/0,0,0;a;b"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        e.w->cmdCouleur1->click(); // cancelled
+        QCOMPARE(e.current().sColours, QStringLiteral("0,0,255/0,0,255"));
+        QCOMPARE(bThemesDirty, 0);
+        e.platform.dialogs.colourAnswers = {0xFF0000};
+        e.w->cmdCouleur2->click(); // the same colour
+        QCOMPARE(bThemesDirty, 0);
+        // A part that is no colour: the chooser starts on its last colour.
+        e.select(QStringLiteral("U"));
+        e.w->cmdCouleur1->click();
+        QCOMPARE(e.platform.dialogs.colourStarts,
+                 (QList<std::int32_t>{0xFF0000, 0xFF0000, 0xFF0000}));
+        // With no theme selected only the focus moves.
+        e.w->selectNoTheme();
+        iCurrentTheme = -1;
+        e.w->cmdCouleur1->click();
+        QCOMPARE(e.platform.dialogs.colourStarts.size(), 3);
+    }
+
+    void semicolonTypedOrPastedBecomesComma() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;;"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        QLineEdit* box = e.w->txtData1;
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("x;y"));
+        QCOMPARE(box->text(), QStringLiteral("x,y"));
+        QCOMPARE(e.current().sList1, QStringLiteral("x,y"));
+        box->setCursorPosition(1);
+        box->insert(QStringLiteral("a;b")); // a paste
+        QCOMPARE(box->text(), QStringLiteral("xa,b,y"));
+        QCOMPARE(box->cursorPosition(), 4);
+        QCOMPARE(e.current().sList1, QStringLiteral("xa,b,y"));
+        QCOMPARE(e.w->txtDataFormat1->toPlainText(), QStringLiteral("xa,b,y"));
+    }
+
+    void expandedListFollowsTyping() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;;"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        e.w->txtData1->setFocus();
+        QTest::keyClicks(e.w->txtData1, QStringLiteral("[1-3],x"));
+        QCOMPARE(e.w->txtDataFormat1->toPlainText(), QStringLiteral("1,2,3,x"));
+        QCOMPARE(e.current().sList1Expanded, QStringLiteral("1,2,3,x"));
+        QCOMPARE(e.w->elementMax(), 3);
+        // The grey box takes no typing, and Tab into it selects its text.
+        e.w->txtDataFormat1->setFocus();
+        QTest::keyClicks(e.w->txtDataFormat1, QStringLiteral("zz"));
+        QCOMPARE(e.w->txtDataFormat1->toPlainText(), QStringLiteral("1,2,3,x"));
+        e.w->txtData1->setFocus();
+        QTest::keyClick(e.w->txtData1, Qt::Key_Tab);
+        QVERIFY(e.w->txtDataFormat1->hasFocus());
+        QCOMPARE(e.w->txtDataFormat1->textCursor().selectedText(), QStringLiteral("1,2,3,x"));
+    }
+
+    // ----- The element scroller ------------------------------------------------------------
+
+    void elementsThreeAndThree() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;a,b,c;x,y,z"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        QCOMPARE(e.w->elementMin(), 0);
+        QCOMPARE(e.w->elementMax(), 2);
+        e.w->hscElement->setValue(2);
+        QCOMPARE(e.w->elementValue(), 2);
+        // The cards show c and z: the same pictures as drawing them directly.
+        const QImage shown1 = e.w->pctCarte1->picture().toImage();
+        e.w->setElementValue(0);
+        QVERIFY(e.w->pctCarte1->picture().toImage() != shown1);
+        e.w->setElementValue(2);
+        QCOMPARE(e.w->pctCarte1->picture().toImage(), shown1);
+    }
+
+    void elementsFiveAndThreeLeaveTheCards() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;a,b,c,d,e;x,y,z"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        const qint64 card1 = e.card(1);
+        const qint64 card2 = e.card(2);
+        e.w->hscElement->setValue(3);
+        QCOMPARE(e.w->elementValue(), 3);
+        QCOMPARE(e.card(1), card1);
+        QCOMPARE(e.card(2), card2);
+    }
+
+    void elementsFiveAndOne() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;a,b,c,d,e;x"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        const qint64 card2 = e.card(2);
+        const qint64 card1 = e.card(1);
+        e.w->hscElement->setValue(3);
+        QVERIFY(e.card(1) != card1);
+        QCOMPARE(e.card(2), card2);
+    }
+
+    void emptyListOneShowsNoElement() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;;x,y", "U=Arial;;30;0,0,0/0,0,0;a,b;"});
+        e.open();
+        e.select(QStringLiteral("U"));
+        e.select(QStringLiteral("T"));
+        QCOMPARE(e.w->elementMax(), -1);
+        QCOMPARE(e.w->elementValue(), -1);
+        QVERIFY(!e.w->hscElement->isEnabled());
+        const qint64 card2 = e.card(2);
+        e.w->hscElement_Change();
+        QCOMPARE(e.card(2), card2);
+        // Typing a first element brings the scroller back to 0.
+        e.w->txtData1->setText(QStringLiteral("a"));
+        QCOMPARE(e.w->elementMax(), 1);
+        QCOMPARE(e.w->elementValue(), 0);
+        QVERIFY(e.w->hscElement->isEnabled());
+        // Emptied again, the range follows list 2; the next move of the
+        // scroller finds list 1 empty and goes back to -1.
+        e.w->txtData1->setText(QString());
+        QCOMPARE(e.w->elementMax(), 1);
+        e.w->hscElement->setValue(1);
+        QCOMPARE(e.w->elementValue(), -1);
+        QCOMPARE(e.w->elementMax(), -1);
+    }
+
+    void growingListLeavesTheCards() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;a,b;"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        const qint64 card1 = e.card(1);
+        e.w->txtData1->setFocus();
+        e.w->txtData1->end(false);
+        QTest::keyClicks(e.w->txtData1, QStringLiteral(",c"));
+        QCOMPARE(e.w->elementMax(), 2);
+        QCOMPARE(e.w->elementValue(), 0);
+        QCOMPARE(e.card(1), card1);
+    }
+
+    // More elements than the scroller can count: it covers the first ones.
+    void hugeListStaysUsable() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;a;"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        QStringList ranges;
+        for (int i = 0; i < 40; ++i)
+            ranges << QStringLiteral("[1-1000]");
+        e.w->txtData1->setText(ranges.join(u','));
+        QCOMPARE(CountElements(e.current().sList1Expanded), 40000L);
+        QCOMPARE(e.w->elementMax(), frmEditeur::kMaxElementIndex);
+        e.w->hscElement->setValue(frmEditeur::kMaxElementIndex);
+        QCOMPARE(e.w->elementValue(), frmEditeur::kMaxElementIndex);
+        QCOMPARE(e.w->hscElement->value(), frmEditeur::kMaxElementIndex);
+        e.w->hscElement->setValue(5);
+        QCOMPARE(e.w->elementValue(), 5);
+    }
+
+    void elementAt() {
+        QCOMPARE(ElementAt(QStringLiteral("a,,c"), 1), std::optional<QString>(QString()));
+        QCOMPARE(ElementAt(QStringLiteral("a,,c"), 2), std::optional<QString>("c"));
+        QCOMPARE(ElementAt(QStringLiteral("a,,c"), 3), std::nullopt);
+        QCOMPARE(ElementAt(QStringLiteral("a"), -1), std::nullopt);
+        QCOMPARE(ElementAt(QString(), 0), std::nullopt);
+    }
+};
+
+QTEST_MAIN(tst_Editor)
+#include "tst_editor.moc"

@@ -1,0 +1,466 @@
+// The theme editor window: its controls, their events and the small routines
+// it shares.
+#include "themes/frmEditeur.h"
+
+#include "platform/Artwork.h"
+#include "platform/Conversions.h"
+#include "platform/ImageCell.h"
+#include "platform/PictureBox.h"
+#include "platform/SortedListBox.h"
+#include "platform/Twips.h"
+#include "settings/AnsiText.h"
+#include "settings/modReadWriteINI.h"
+#include "themes/ElementList.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <cmath>
+
+namespace themes {
+
+using platform::twips;
+using platform::twipsRect;
+
+namespace {
+
+QFont windowsFont(const QString& family, double points, bool bold = false) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// The size scroll bar runs from this value at its top end to the lower one
+// at its bottom end, so that its upper arrow raises the size.
+constexpr int kSizeTop = 80;
+constexpr int kSizeBottom = 6;
+
+} // namespace
+
+// ----- Routines ------------------------------------------------------------------
+
+std::int16_t ValidateInRange(float value, std::int16_t low, std::int16_t high,
+                             std::int16_t defaultValue) {
+    const double n = conv::roundHalfEven(static_cast<double>(value));
+    // A value that no 16-bit number holds, NaN included, is out of range on
+    // the side its sign gives.
+    if (std::isnan(n) || n < low || n < -32768)
+        return defaultValue == -32768 ? low : defaultValue;
+    if (n > high || n > 32767)
+        return defaultValue == -32768 ? high : defaultValue;
+    return static_cast<std::int16_t>(n);
+}
+
+void SelectComboItem(QComboBox& list, const QString& text, const QString& fallback) {
+    // Each change runs the list's handler, as selecting from code does.
+    list.setCurrentIndex(list.findText(text, Qt::MatchFixedString));
+    if (list.currentIndex() < 0)
+        list.setCurrentIndex(list.findText(fallback, Qt::MatchFixedString));
+}
+
+void SelectAllText(QLineEdit& box) {
+    box.setSelection(0, static_cast<int>(box.text().size()));
+}
+
+void SelectAllText(QPlainTextEdit& box) {
+    box.selectAll();
+}
+
+QString ThemeNameProblem(const QString& name) {
+    const QString shown = QStringLiteral("« ") + name + QStringLiteral(" »");
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Le nom d'un thème ne peut pas être fait que d'espaces.");
+    if (name.front().isSpace() || name.back().isSpace())
+        return QStringLiteral("Le nom %1 commence ou finit par un espace : enlevez-le.").arg(shown);
+    if (name.contains(u'='))
+        return QStringLiteral("Le nom %1 contient le signe « = », qui est interdit dans un nom "
+                              "de thème.")
+            .arg(shown);
+    if (name.front() == u';' || name.front() == u'[')
+        return QStringLiteral("Le nom d'un thème ne peut pas commencer par « ; » ni par « [ ».");
+    if (settings::toAnsi(name) != name)
+        return QStringLiteral("Le nom %1 contient un caractère que le fichier des thèmes ne sait "
+                              "pas enregistrer.")
+            .arg(shown);
+    if (!modReadWriteINI::IsStorableIniKey(name))
+        return QStringLiteral("Le nom %1 ne peut pas être enregistré dans le fichier des thèmes.")
+            .arg(shown);
+    return {};
+}
+
+int LastElementIndex(const QString& expanded) {
+    return static_cast<int>(
+        std::min<long>(CountElements(expanded) - 1, frmEditeur::kMaxElementIndex));
+}
+
+std::optional<QString> ElementAt(const QString& expanded, long k) {
+    if (k < 0 || expanded.isEmpty())
+        return std::nullopt;
+    qsizetype start = 0;
+    for (long i = 0; i < k; ++i) {
+        const qsizetype comma = expanded.indexOf(u',', start);
+        if (comma < 0)
+            return std::nullopt;
+        start = comma + 1;
+    }
+    const qsizetype end = expanded.indexOf(u',', start);
+    return expanded.mid(start, end < 0 ? -1 : end - start);
+}
+
+// ----- The window ------------------------------------------------------------------
+
+frmEditeur::frmEditeur(platform::IDialogs& dialogs, EditorHost host, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs), m_host(std::move(host)) {
+    buildControls();
+    connectEvents();
+    Form_Load();
+}
+
+void frmEditeur::buildControls() {
+    setWindowTitle(QStringLiteral("Éditeur de thèmes"));
+    setWindowIcon(platform::programIcon());
+    // A fixed single border: a close box, no maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    // The client area holds the controls with the form's margins around them.
+    setFixedSize(twips(7935), twips(8775));
+    const QFont windowFont = windowsFont(QStringLiteral("Tahoma"), 9);
+    setFont(windowFont);
+    QFont bold = windowFont;
+    bold.setBold(true);
+    const QCursor& hand = platform::pointingHand();
+
+    lstThemes = new platform::SortedListBox(this);
+    lstThemes->setGeometry(twipsRect(120, 120, 3975, 3630));
+    lstThemes->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    const auto makeButton = [&](const QString& caption, QRect place, const QFont& font) {
+        auto* button = new QPushButton(caption, this);
+        button->setGeometry(place);
+        button->setFont(font);
+        button->setCursor(hand);
+        button->setAutoDefault(false);
+        return button;
+    };
+    cmdAjouter =
+        makeButton(QStringLiteral("&Ajouter un thème"), twipsRect(4200, 120, 3615, 495), bold);
+    cmdSupprimer = makeButton(QStringLiteral("&Supprimer le thème (Suppr)"),
+                              twipsRect(4200, 600, 3615, 495), bold);
+    cmdRenommer = makeButton(QStringLiteral("&Renommer le thème (F2)"),
+                             twipsRect(4200, 1080, 3615, 495), bold);
+
+    cbxPoliceGrille = new QComboBox(this);
+    cbxPoliceGrille->setGeometry(twipsRect(4200, 2970, 2895, 330));
+    cbxPoliceGrille->setEditable(false);
+    cbxPoliceGrille->setCursor(hand);
+
+    txtTailleGrille = new QLineEdit(this);
+    txtTailleGrille->setGeometry(twipsRect(7155, 2970, 405, 330));
+    txtTailleGrille->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtTailleGrille->setMaxLength(2);
+
+    vscTailleGrille = new QScrollBar(Qt::Vertical, this);
+    vscTailleGrille->setGeometry(twipsRect(7560, 2970, 255, 330));
+    vscTailleGrille->setRange(0, kSizeTop - kSizeBottom);
+    vscTailleGrille->setSingleStep(1);
+    vscTailleGrille->setCursor(hand);
+
+    const std::array<QString, 3> styleCaptions{QStringLiteral("G"), QStringLiteral("I"),
+                                               QStringLiteral("S")};
+    const std::array<QString, 3> styleTips{QStringLiteral("Gras"), QStringLiteral("Italique"),
+                                           QStringLiteral("Souligné")};
+    const std::array<int, 3> styleLefts{4200, 4635, 5070};
+    for (int i = 0; i < 3; ++i) {
+        QFont font = windowsFont(QStringLiteral("Tahoma"), 14.25, i == 0);
+        font.setBold(true);
+        font.setItalic(i == 1);
+        font.setUnderline(i == 2);
+        chkStyle[i] = makeButton(styleCaptions[i], twipsRect(styleLefts[i], 3345, 450, 405), font);
+        chkStyle[i]->setCheckable(true);
+        chkStyle[i]->setToolTip(styleTips[i]);
+    }
+
+    hscElement = new QScrollBar(Qt::Horizontal, this);
+    hscElement->setGeometry(twipsRect(6120, 4080, 1635, 345));
+    hscElement->setPageStep(5);
+    hscElement->setCursor(hand);
+
+    const auto makePreview = [&](QRect place) {
+        auto* box = new platform::PictureBox(this);
+        box->setGeometry(place);
+        box->setFont(windowsFont(QStringLiteral("Comic Sans MS"), 8.25));
+        return box;
+    };
+    const auto makeExpanded = [&](QRect place) {
+        auto* box = new QPlainTextEdit(this);
+        box->setGeometry(place);
+        box->setReadOnly(true);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->setTabChangesFocus(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QPalette grey = box->palette();
+        grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+        box->setPalette(grey);
+        return box;
+    };
+    const auto makeLabel = [&](const QString& caption, QRect place, QWidget* buddy) {
+        auto* label = new QLabel(caption, this);
+        label->setGeometry(place);
+        label->setFont(bold);
+        label->setBuddy(buddy);
+        return label;
+    };
+
+    cmdCouleur1 = makeButton(QStringLiteral("Couleur..."), twipsRect(4440, 4140, 1575, 345), bold);
+    pctCarte1 = makePreview(twipsRect(6120, 4440, 1635, 1635));
+    txtData1 = new QLineEdit(this);
+    txtData1->setGeometry(twipsRect(120, 4515, 5895, 315));
+    lblData1 = makeLabel(QStringLiteral("Liste &1 : éléments uniques"),
+                         twipsRect(120, 4200, 5895, 255), txtData1);
+    txtDataFormat1 = makeExpanded(twipsRect(120, 4920, 5895, 1155));
+
+    cmdCouleur2 = makeButton(QStringLiteral("Couleur..."), twipsRect(4440, 6180, 1575, 345), bold);
+    pctCarte2 = makePreview(twipsRect(6120, 6480, 1635, 1635));
+    txtData2 = new QLineEdit(this);
+    txtData2->setGeometry(twipsRect(120, 6555, 5895, 315));
+    lblData2 = makeLabel(QStringLiteral("Liste &2 : éléments complémentaires"),
+                         twipsRect(120, 6240, 5895, 255), txtData2);
+    txtDataFormat2 = makeExpanded(twipsRect(120, 6960, 5895, 1155));
+
+    cmdEnregistrer =
+        makeButton(QStringLiteral("Enregistrer"), twipsRect(2220, 8280, 1575, 375), bold);
+    cmdFermer = makeButton(QStringLiteral("Fermer"), twipsRect(4020, 8280, 1575, 375), windowFont);
+    // The captions sit left of the colour buttons, which overlap their ends.
+    cmdCouleur1->raise();
+    cmdCouleur2->raise();
+
+    imgDefautFace = new platform::ImageCell(this);
+    imgDefautFace->setGeometry(twipsRect(0, 0, 1635, 1635));
+    imgDefautFace->hide();
+
+    // The order of the form: Tab runs through the controls as they were laid out.
+    const std::array<QWidget*, 17> order{
+        lstThemes,   cmdAjouter,  cmdSupprimer,   cmdRenommer,    cbxPoliceGrille, txtTailleGrille,
+        chkStyle[0], chkStyle[1], chkStyle[2],    cmdCouleur1,    txtData1,        txtDataFormat1,
+        cmdCouleur2, txtData2,    txtDataFormat2, cmdEnregistrer, cmdFermer};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void frmEditeur::connectEvents() {
+    connect(lstThemes, &QListWidget::itemSelectionChanged, this, &frmEditeur::lstThemes_Click);
+    connect(lstThemes, &QListWidget::itemDoubleClicked, this, &frmEditeur::cmdRenommer_Click);
+    connect(cmdAjouter, &QPushButton::clicked, this, &frmEditeur::cmdAjouter_Click);
+    connect(cmdRenommer, &QPushButton::clicked, this, &frmEditeur::cmdRenommer_Click);
+    connect(cmdSupprimer, &QPushButton::clicked, this, &frmEditeur::cmdSupprimer_Click);
+    connect(cmdEnregistrer, &QPushButton::clicked, this, [this] { cmdEnregistrer_Click(); });
+    connect(cmdFermer, &QPushButton::clicked, this, &frmEditeur::cmdFermer_Click);
+
+    connect(cbxPoliceGrille, &QComboBox::currentIndexChanged, this,
+            &frmEditeur::cbxPoliceGrille_Click);
+    connect(vscTailleGrille, &QScrollBar::valueChanged, this, &frmEditeur::vscTailleGrille_Change);
+    for (int i = 0; i < 3; ++i)
+        connect(chkStyle[i], &QPushButton::toggled, this, [this, i] { chkStyle_Click(i); });
+    connect(cmdCouleur1, &QPushButton::clicked, this, [this] { cmdCouleur_Click(1); });
+    connect(cmdCouleur2, &QPushButton::clicked, this, [this] { cmdCouleur_Click(2); });
+    connect(txtData1, &QLineEdit::textChanged, this, [this] { txtData_Change(1); });
+    connect(txtData2, &QLineEdit::textChanged, this, [this] { txtData_Change(2); });
+    connect(hscElement, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_showingElement)
+            setElementValue(value);
+    });
+
+    for (QWidget* watched :
+         {static_cast<QWidget*>(lstThemes), static_cast<QWidget*>(cmdRenommer),
+          static_cast<QWidget*>(cmdSupprimer), static_cast<QWidget*>(txtTailleGrille),
+          static_cast<QWidget*>(chkStyle[0]), static_cast<QWidget*>(chkStyle[1]),
+          static_cast<QWidget*>(chkStyle[2]), static_cast<QWidget*>(cmdCouleur1),
+          static_cast<QWidget*>(cmdCouleur2), static_cast<QWidget*>(txtData1),
+          static_cast<QWidget*>(txtData2), static_cast<QWidget*>(txtDataFormat1),
+          static_cast<QWidget*>(txtDataFormat2)})
+        watched->installEventFilter(this);
+}
+
+void frmEditeur::Form_Load() {
+    iSizeLow = static_cast<std::int16_t>(kSizeTop - vscTailleGrille->maximum());
+    iSizeHigh = static_cast<std::int16_t>(kSizeTop - vscTailleGrille->minimum());
+    // The size shown at first; no theme is selected, so only the box follows.
+    setSizeValue(8);
+    vscTailleGrille_Change();
+    showElementScroller();
+}
+
+int frmEditeur::sizeValue() const {
+    return kSizeTop - vscTailleGrille->value();
+}
+
+void frmEditeur::setSizeValue(int value) {
+    vscTailleGrille->setValue(kSizeTop - value);
+}
+
+void frmEditeur::setElementValue(int value) {
+    // A value stays within the range; with the upper end below the lower end
+    // the range holds the values between them.
+    const int low = std::min(0, m_hscMax);
+    const int high = std::max(0, m_hscMax);
+    value = std::clamp(value, low, high);
+    if (value == m_hscValue) {
+        showElementScroller();
+        return;
+    }
+    m_hscValue = value;
+    showElementScroller();
+    hscElement_Change();
+}
+
+void frmEditeur::setElementMax(int upper) {
+    m_hscMax = std::clamp(upper, -1, kMaxElementIndex);
+    showElementScroller();
+    // The value follows a range that no longer holds it, and that change runs
+    // the handler like any other.
+    if (m_hscValue > std::max(0, m_hscMax) || m_hscValue < std::min(0, m_hscMax))
+        setElementValue(m_hscValue);
+}
+
+// The scroll bar shows the range and value above; the empty range (upper end
+// -1) shows as a bar that cannot move.
+void frmEditeur::showElementScroller() {
+    m_showingElement = true;
+    hscElement->setRange(0, std::max(0, m_hscMax));
+    hscElement->setValue(std::max(0, m_hscValue));
+    hscElement->setEnabled(m_hscMax >= 0);
+    m_showingElement = false;
+}
+
+int frmEditeur::selectedThemeLine() const {
+    const QModelIndexList selected = lstThemes->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void frmEditeur::selectThemeLine(int line) {
+    if (line < 0 || line >= lstThemes->count()) {
+        lstThemes->clearSelection();
+        return;
+    }
+    lstThemes->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
+}
+
+void frmEditeur::setThemeListEnabled(bool enabled) {
+    lstThemes->setEnabled(enabled);
+}
+
+void frmEditeur::clearThemeList() {
+    lstThemes->clear();
+}
+
+void frmEditeur::addThemeName(const QString& name) {
+    lstThemes->addLine(name);
+}
+
+void frmEditeur::selectNoTheme() {
+    selectThemeLine(-1);
+}
+
+void frmEditeur::clearFontNames() {
+    cbxPoliceGrille->clear();
+}
+
+void frmEditeur::addFontName(const QString& name) {
+    int at = 0;
+    while (at < cbxPoliceGrille->count() &&
+           QString::compare(cbxPoliceGrille->itemText(at), name, Qt::CaseInsensitive) <= 0)
+        ++at;
+    cbxPoliceGrille->insertItem(at, name);
+}
+
+ThemeRecord* frmEditeur::currentTheme() {
+    if (iCurrentTheme < 0 || static_cast<std::size_t>(iCurrentTheme) >= aThemes.size())
+        return nullptr;
+    return &aThemes[static_cast<std::size_t>(iCurrentTheme)];
+}
+
+void frmEditeur::markDirty() {
+    if (!bLoadingTheme)
+        bThemesDirty = -1;
+}
+
+void frmEditeur::focusThemeList() {
+    lstThemes->setFocus();
+}
+
+void frmEditeur::showEvent(QShowEvent* event) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+// Esc presses "Fermer".
+void frmEditeur::reject() {
+    cmdFermer_Click();
+}
+
+void frmEditeur::closeEvent(QCloseEvent* event) {
+    // The close box and the system menu close the editor like "Fermer", and
+    // the window stays, hidden. Any other request is let through untouched.
+    if (Form_QueryUnload(event->spontaneous()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmEditeur::Form_QueryUnload(bool bFromCloseBox) {
+    if (!bFromCloseBox)
+        return true;
+    cmdFermer_Click();
+    return false;
+}
+
+bool frmEditeur::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == lstThemes) {
+            // The key goes on to the list after the command.
+            lstThemes_KeyDown(key->key());
+            return false;
+        }
+        if (watched == txtTailleGrille)
+            return txtTailleGrille_KeyDown(key->key());
+        if ((watched == txtData1 || watched == txtData2) && key->text() == u";") {
+            static_cast<QLineEdit*>(watched)->insert(QStringLiteral(","));
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (watched == cmdRenommer || watched == cmdSupprimer)
+            focusThemeList();
+        else if ((watched == cmdCouleur1 || watched == cmdCouleur2 || watched == chkStyle[0] ||
+                  watched == chkStyle[1] || watched == chkStyle[2]) &&
+                 isVisible())
+            focusThemeList();
+        break;
+    case QEvent::FocusIn:
+        if (watched == txtTailleGrille || watched == txtData1 || watched == txtData2) {
+            SelectAllText(*static_cast<QLineEdit*>(watched));
+        } else if (watched == txtDataFormat1 || watched == txtDataFormat2) {
+            SelectAllText(*static_cast<QPlainTextEdit*>(watched));
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace themes

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "themes/ThemeStore.h"
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace platform {
+class IDialogs;
+class ImageCell;
+class PictureBox;
+class SortedListBox;
+} // namespace platform
+
+namespace themes {
+
+// What the editor asks of the main window when it closes or reloads.
+struct EditorHost {
+    // Rebuilds the theme table, the editor's list and the hidden game list.
+    std::function<void()> LoadThemes;
+    // Rebuilds the visible game list.
+    std::function<void()> xUpdateDossiers;
+};
+
+// The value brought to the nearest whole number (half to even), or the
+// default when it falls outside low..high; with no default (-32768) the
+// nearer bound instead.
+std::int16_t ValidateInRange(float value, std::int16_t low, std::int16_t high,
+                             std::int16_t defaultValue = -32768);
+// Selects the first item equal to text ignoring case, else the first equal to
+// fallback, else none; each change of selection runs the list's handler.
+void SelectComboItem(QComboBox& list, const QString& text, const QString& fallback);
+void SelectAllText(QLineEdit& box);
+void SelectAllText(QPlainTextEdit& box);
+// Why a theme could not be stored under this name, in the player's words;
+// empty when it can.
+QString ThemeNameProblem(const QString& name);
+// The last index of an expanded list (-1 when empty), at most the last index
+// the element scroller can take.
+int LastElementIndex(const QString& expanded);
+// Element k (from 0) of an expanded list split at ","; nothing beyond its end.
+std::optional<QString> ElementAt(const QString& expanded, long k);
+
+// The theme editor: the theme list with its commands, the properties of the
+// selected theme and two preview cards. Created once, then only shown and hidden.
+class frmEditeur : public QDialog, public IThemeList {
+    Q_OBJECT
+public:
+    frmEditeur(platform::IDialogs& dialogs, EditorHost host, QWidget* parent = nullptr);
+
+    // The theme list as the store fills it.
+    void setThemeListEnabled(bool enabled) override;
+    void clearThemeList() override;
+    void addThemeName(const QString& name) override;
+    void selectNoTheme() override;
+
+    // The installed fonts, kept in the order of their names.
+    void clearFontNames();
+    void addFontName(const QString& name);
+
+    // Theme list and commands.
+    void lstThemes_Click();
+    bool lstThemes_KeyDown(int key); // true when the key was one of the list's commands
+    void cmdAjouter_Click();
+    void cmdRenommer_Click();
+    void cmdSupprimer_Click();
+    // False when the themes could not be written: the editor then stays open.
+    bool cmdEnregistrer_Click();
+    void cmdFermer_Click();
+    // A request to close the window: from its close box or system menu it runs
+    // Close and is refused (false), so that the window is only hidden; any
+    // other request is accepted untouched.
+    bool Form_QueryUnload(bool bFromCloseBox);
+
+    // Properties of the selected theme.
+    void cbxPoliceGrille_Click();
+    void vscTailleGrille_Change();
+    bool txtTailleGrille_KeyDown(int key); // true when the key is cancelled
+    void chkStyle_Click(int index);
+    void cmdCouleur_Click(int part); // 1 or 2
+    void txtData_Change(int list);   // 1 or 2
+    void hscElement_Change();
+
+    void ApplyThemeToPreviews();
+    void ApplyThemeFontToPreviews();
+    void ApplyThemeStyleToPreviews();
+    void SetPreviewFontStyle(bool bBold, bool bItalic, bool bUnderline);
+    void DrawPreviews();
+    void UpdateElementRange();
+
+    // The selected line of lstThemes, -1 for none; selecting runs lstThemes_Click
+    // when the selection changes.
+    int selectedThemeLine() const;
+    void selectThemeLine(int line);
+
+    // vscTailleGrille's value: 80 at its top end, 6 at its bottom end.
+    int sizeValue() const;
+    void setSizeValue(int value);
+
+    // hscElement's value and range. The upper end may lie below the lower
+    // end 0 (-1 for an empty list 1): the value is then -1 and shows nothing.
+    int elementValue() const { return m_hscValue; }
+    int elementMin() const { return 0; }
+    int elementMax() const { return m_hscMax; }
+    void setElementValue(int value);
+    void setElementMax(int upper);
+
+    // The colour the chooser shows next when no start colour can be read.
+    std::int32_t chooserColour() const { return m_dlgColour; }
+
+    bool bLoadingTheme = false;
+    std::int16_t iSizeLow = 0;
+    std::int16_t iSizeHigh = 0;
+
+    // Controls, named as the form names them.
+    platform::SortedListBox* lstThemes = nullptr;
+    QPushButton* cmdAjouter = nullptr;
+    QPushButton* cmdSupprimer = nullptr;
+    QPushButton* cmdRenommer = nullptr;
+    QComboBox* cbxPoliceGrille = nullptr;
+    QLineEdit* txtTailleGrille = nullptr;
+    QScrollBar* vscTailleGrille = nullptr;
+    std::array<QPushButton*, 3> chkStyle{};
+    QScrollBar* hscElement = nullptr;
+    QPushButton* cmdCouleur1 = nullptr;
+    QLabel* lblData1 = nullptr;
+    platform::PictureBox* pctCarte1 = nullptr;
+    QLineEdit* txtData1 = nullptr;
+    QPlainTextEdit* txtDataFormat1 = nullptr;
+    QPushButton* cmdCouleur2 = nullptr;
+    QLabel* lblData2 = nullptr;
+    platform::PictureBox* pctCarte2 = nullptr;
+    QLineEdit* txtData2 = nullptr;
+    QPlainTextEdit* txtDataFormat2 = nullptr;
+    QPushButton* cmdEnregistrer = nullptr;
+    QPushButton* cmdFermer = nullptr;
+    platform::ImageCell* imgDefautFace = nullptr;
+
+    // The most elements the element scroller can step through.
+    static constexpr int kMaxElementIndex = 32767;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    void connectEvents();
+    void Form_Load();
+    ThemeRecord* currentTheme();
+    void markDirty();
+    void focusThemeList();
+    void showElementScroller();
+    void tellWriteFailure(const QString& what);
+
+    platform::IDialogs& m_dialogs;
+    EditorHost m_host;
+    int m_hscValue = 0;
+    int m_hscMax = 50;
+    bool m_showingElement = false; // the scroll bar widget is being set from the values above
+    std::int32_t m_dlgColour = 0;  // the chooser's colour of its last use
+};
+
+} // namespace themes
