@@ -420,11 +420,11 @@ bool replaceProfileSection(const QString& path, const QString& section,
         entryLines.append(key + u'=' + valueText);
     }
 
-    std::optional<QString> text = loadText(path);
-    if (!text)
+    std::optional<FileText> text = loadText(path);
+    if (!text || !text->whole)
         return false;
     Document document;
-    document.text = std::move(*text);
+    document.text = std::move(text->text);
     document.lines = parse(document.text);
     removeSection(document.lines, sectionName);
     if (!entryLines.isEmpty()) {
@@ -442,11 +442,11 @@ bool renameProfileKey(const QString& path, const QString& section, const QString
     if (!isSafeSectionName(sectionName) || !isStorableKeyName(newKey))
         return false;
 
-    std::optional<QString> text = loadText(path);
-    if (!text)
+    std::optional<FileText> text = loadText(path);
+    if (!text || !text->whole)
         return false;
     Document document;
-    document.text = std::move(*text);
+    document.text = std::move(text->text);
     document.lines = parse(document.text);
     QList<Line>& lines = document.lines;
 
