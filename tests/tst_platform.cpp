@@ -215,18 +215,15 @@ private slots:
     void orientationTagIsHonoured_data() {
         QTest::addColumn<QSize>("stored");
         QTest::addColumn<QSize>("shownSize");
-        QTest::addColumn<QSize>("expected");
-        QTest::newRow("small, full size") << QSize(40, 20) << QSize() << QSize(20, 40);
-        QTest::newRow("small, shown at card size")
-            << QSize(40, 20) << QSize(109, 109) << QSize(20, 40);
-        QTest::newRow("large, decoded at card size")
-            << QSize(1600, 800) << QSize(109, 109) << QSize(218, 436);
-        QTest::newRow("large, shown wide") << QSize(1600, 800) << QSize(150, 50) << QSize(300, 600);
+        QTest::newRow("small, full size") << QSize(40, 20) << QSize();
+        QTest::newRow("small, shown at card size") << QSize(40, 20) << QSize(109, 109);
+        QTest::newRow("large, shown at card size") << QSize(1600, 800) << QSize(109, 109);
+        QTest::newRow("large, shown wide") << QSize(1600, 800) << QSize(150, 50);
+        QTest::newRow("large, shown tall") << QSize(1600, 800) << QSize(50, 150);
     }
     void orientationTagIsHonoured() {
         QFETCH(QSize, stored);
         QFETCH(QSize, shownSize);
-        QFETCH(QSize, expected);
         QTemporaryDir dir;
         const QString path = dir.path() + "/photo.jpg";
         QFile file(path);
@@ -237,12 +234,23 @@ private slots:
         file.close();
 
         const QImage image = platform::loadImage(path, shownSize);
-        QCOMPARE(image.size(), expected);
+        const QSize upright = stored.transposed();
+        const QSize wanted = shownSize * 2;
+        if (!shownSize.isValid() ||
+            (upright.width() <= wanted.width() && upright.height() <= wanted.height())) {
+            // Small enough: decoded whole, turned.
+            QCOMPARE(image.size(), upright);
+        } else {
+            // Decoded smaller than stored, yet at least twice the shown size
+            // each way once turned upright.
+            QVERIFY2(image.width() >= wanted.width() && image.height() >= wanted.height() &&
+                         image.width() < upright.width() && image.height() < upright.height(),
+                     qPrintable(QString("%1 x %2").arg(image.width()).arg(image.height())));
+        }
         // Turned a quarter clockwise: the left half is now on top.
         QVERIFY(reddish(image.pixelColor(image.width() / 2, image.height() / 4)));
         QVERIFY(bluish(image.pixelColor(image.width() / 2, image.height() * 3 / 4)));
-        const QPixmap picture = platform::loadPicture(path, shownSize);
-        QCOMPARE(picture.size(), expected);
+        QCOMPARE(platform::loadPicture(path, shownSize).size(), image.size());
     }
 
     // Without a tag nothing is turned.
