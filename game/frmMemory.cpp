@@ -170,6 +170,11 @@ void frmMemory::buildControls() {
     lstFonts->setFont(windowsFont("Tahoma", 9));
     lstFonts->hide();
 
+    pctCarte = new platform::PictureBox(this);
+    pctCarte->setGeometry(twipsRect(6120, 330, 1635, 1635));
+    pctCarte->setFont(windowsFont("Comic Sans MS", 8.25));
+    pctCarte->hide();
+
     pctDummy = new QWidget(this);
     pctDummy->setGeometry(twipsRect(-720, 690, 375, 375));
     pctDummy->setFocusPolicy(Qt::StrongFocus);
@@ -344,9 +349,17 @@ void frmMemory::xShowEditor() {
 }
 
 void frmMemory::LoadThemes() {
-    // Until the theme store is in, the game list starts with the random entry alone.
-    lstTemp->clear();
-    xTempAddItem(QStringLiteral("(Au hasard)"), 0);
+    themes::LoadTargets targets;
+    targets.sIniPath = app::sIniPath;
+    targets.isInstalledFont = [this](const QString& fontName) {
+        return lstFonts->findExact(fontName) >= 0;
+    };
+    targets.clearGameList = [this] { lstTemp->clear(); };
+    targets.xTempAddItem = [this](const QString& sItemText, std::int32_t lItemData) {
+        xTempAddItem(sItemText, lItemData);
+    };
+    targets.editorList = editorThemeList;
+    themes::LoadThemes(targets);
 }
 
 std::int32_t frmMemory::markerColour(int player) const {

@@ -3,9 +3,11 @@
 #include "game/GameState.h"
 #include "platform/FontSmoothing.h"
 #include "platform/ImageCell.h"
+#include "platform/PictureBox.h"
 #include "platform/Services.h"
 #include "platform/SortedListBox.h"
 #include "platform/Timer.h"
+#include "themes/ThemeStore.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -47,6 +49,8 @@ public:
     void HighlightCurrentPlayer();
     void SetPlayerBlinking(bool bOn);
     void LoadThemes();
+    void ApplyThemeFontToCard();
+    void SetCardFontStyle(bool bBold, bool bItalic, bool bUnderline);
 
     // Event handlers.
     void imgCase_Click(int index);
@@ -82,6 +86,7 @@ public:
     platform::SortedListBox* lstDossiers = nullptr;
     platform::SortedListBox* lstTemp = nullptr;
     platform::SortedListBox* lstFonts = nullptr;
+    platform::PictureBox* pctCarte = nullptr;
     QWidget* pctDummy = nullptr;
     platform::ImageCell* imgDefautDos = nullptr;
     platform::ImageCell* imgDefautFace = nullptr;
@@ -98,6 +103,9 @@ public:
     };
     FileList Dir1;
     FileList File1;
+
+    // The theme editor's list, which LoadThemes fills; none until the editor exists.
+    themes::IThemeList* editorThemeList = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +125,8 @@ private:
     // Start sequence and deals.
     void StartSequence();
     bool DealFolder();
+    bool DealTheme();
+    QString ChosenThemeName() const;
     void AbandonStart(const QString& reason);
 
     // Turn rules.

@@ -7,7 +7,8 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev
   libbenchmark-dev
-  fonts-comic-neue fonts-liberation2 fonts-dejavu-core
+  fonts-comic-neue fonts-liberation fonts-liberation2 fonts-dejavu-core
+  fonts-crosextra-carlito fonts-crosextra-caladea
   xvfb xdotool imagemagick python3
   desktop-file-utils appstream
 )

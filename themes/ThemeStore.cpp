@@ -1,0 +1,137 @@
+#include "themes/ThemeStore.h"
+
+#include "platform/Conversions.h"
+#include "settings/modReadWriteINI.h"
+#include "themes/ElementList.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace themes {
+
+std::vector<ThemeRecord> aThemes(1);
+std::int16_t iCurrentTheme = -1;
+std::int16_t bThemesDirty = 0;
+
+namespace {
+
+const QString kFallbackFont = QStringLiteral("Arial");
+constexpr float kFallbackSize = 50;
+constexpr qsizetype kFieldCount = 6;
+
+// The size field: a decimal number written with "." whatever the user's
+// locale, read as a 32-bit float. Anything else, or a number no float holds,
+// is no size (0), which every user of the size reads as "leave the size alone".
+float ReadFontSize(const QString& field) {
+    const std::optional<double> number = conv::toNumber(field);
+    if (!number)
+        return 0;
+    const float size = static_cast<float>(*number);
+    return std::isfinite(size) ? size : 0;
+}
+
+// The record of one stored value. A value with fewer fields than written by
+// the program (edited by hand) keeps what it has; the missing fields read as
+// empty, so such a theme stays in the file's list even when it cannot be dealt.
+void ReadThemeValue(ThemeRecord& theme, const QString& value,
+                    const std::function<bool(const QString&)>& isInstalledFont) {
+    const QStringList fields = value.split(u';');
+    const auto field = [&fields](qsizetype i) { return i < fields.size() ? fields[i] : QString(); };
+
+    theme.sFontName = field(0);
+    if (isInstalledFont && isInstalledFont(theme.sFontName)) {
+        theme.sngFontSize = ReadFontSize(field(2));
+    } else {
+        theme.sFontName = kFallbackFont;
+        theme.sngFontSize = kFallbackSize;
+    }
+    theme.sStyle = field(1);
+    theme.sColours = field(3);
+    theme.sList1 = field(4);
+    theme.sList1Expanded = ExpandRanges(theme.sList1);
+    // A seventh field means the value is not one the program wrote: its list 2
+    // cannot be told apart from what follows, so the theme gets none.
+    if (fields.size() == kFieldCount) {
+        theme.sList2 = field(5);
+        theme.sList2Expanded = ExpandRanges(theme.sList2);
+    }
+}
+
+} // namespace
+
+void LoadThemes(const LoadTargets& targets) {
+    if (targets.clearGameList)
+        targets.clearGameList();
+    if (targets.xTempAddItem)
+        targets.xTempAddItem(QStringLiteral("(Au hasard)"), 0);
+
+    IThemeList* editorList = targets.editorList;
+    if (editorList) {
+        editorList->setThemeListEnabled(false);
+        editorList->clearThemeList();
+    }
+
+    aThemes.assign(1, ThemeRecord{});
+
+    modReadWriteINI::ListIniKeys(targets.sIniPath, kThemesSection);
+    // Copied: the expansion below lets window events run, and one of them may
+    // list the keys of another section through the shared names.
+    const QStringList keys = modReadWriteINI::sIniKeys.mid(0, modReadWriteINI::lIniKeyCount);
+
+    // Built aside and put in place whole: while the expansion lets events run,
+    // the table is the blank one, never half a table.
+    std::vector<ThemeRecord> loaded;
+    loaded.reserve(static_cast<std::size_t>(keys.size()));
+    for (const QString& key : keys) {
+        ThemeRecord& theme = loaded.emplace_back();
+        theme.sName = key;
+        if (editorList)
+            editorList->addThemeName(key);
+
+        const QString value = modReadWriteINI::ReadIniValue(targets.sIniPath, kThemesSection, key);
+        if (value.isEmpty())
+            continue;
+        ReadThemeValue(theme, value, targets.isInstalledFont);
+
+        if (CountElements(theme.sList1Expanded) >= kPlayableElementCount && targets.xTempAddItem)
+            targets.xTempAddItem(theme.sName, 1);
+    }
+    if (!loaded.empty())
+        aThemes = std::move(loaded);
+
+    if (editorList) {
+        editorList->setThemeListEnabled(true);
+        editorList->selectNoTheme();
+    }
+    iCurrentTheme = -1;
+}
+
+std::int16_t FindTheme(const QString& name) {
+    for (std::size_t i = 0; i < aThemes.size(); ++i) {
+        if (aThemes[i].sName == name)
+            return static_cast<std::int16_t>(i);
+    }
+    return -1;
+}
+
+QString FontSizeText(float size) {
+    if (!std::isfinite(size))
+        return QStringLiteral("0");
+    // The shortest digits that read back as the same float, never an exponent,
+    // and the same text on every machine.
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, size, std::chars_format::fixed);
+    if (error != std::errc())
+        return QStringLiteral("0");
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+QString ThemeValueText(const ThemeRecord& theme) {
+    return QStringList{theme.sFontName, theme.sStyle, FontSizeText(theme.sngFontSize),
+                       theme.sColours,  theme.sList1, theme.sList2}
+        .join(u';');
+}
+
+} // namespace themes
