@@ -15,6 +15,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Random.h"
 #include "platform/SortedListBox.h"
+#include "settings/modReadWriteINI.h"
 #include "themes/ElementList.h"
 #include "themes/ThemeLook.h"
 #include "themes/ThemeStore.h"
@@ -83,6 +84,26 @@ void loadThemes(benchmark::State& state) {
     state.counters["themes"] = static_cast<double>(themes::aThemes.size());
 }
 
+// The part of the load that is the settings file's: the key list and one
+// value read per key, nothing else.
+void readThemeValues(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString iniPath = dir.path() + QStringLiteral("/Cartapareil.ini");
+    if (!dir.isValid() || !writeSettings(iniPath)) {
+        state.SkipWithError("cannot write the settings file");
+        return;
+    }
+    for (auto _ : state) {
+        modReadWriteINI::ListIniKeys(iniPath, themes::kThemesSection);
+        const QStringList keys = modReadWriteINI::sIniKeys;
+        qsizetype characters = 0;
+        for (const QString& key : keys)
+            characters +=
+                modReadWriteINI::ReadIniValue(iniPath, themes::kThemesSection, key).size();
+        benchmark::DoNotOptimize(characters);
+    }
+}
+
 // The window's theme deal: the decisions, then the faces.
 void themeDeal(benchmark::State& state) {
     themes::ThemeRecord theme;
@@ -143,6 +164,8 @@ int main(int argc, char** argv) {
     platform::installFontSubstitutions();
 
     benchmark::RegisterBenchmark("LoadThemes/300_themes", loadThemes)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LoadThemes/300_themes/settings_reads_only", readThemeValues)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("theme_deal/with_partners", themeDeal)
         ->Unit(benchmark::kMillisecond);
