@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMutex>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <memory>
 
 namespace settings {
 
@@ -115,27 +117,27 @@ QList<Line> parse(QStringView text) {
     return lines;
 }
 
-// The file's text, as far as it is read: a missing file reads as an empty
-// text, and `whole` tells whether the text is the whole file, which a write
+// The file's bytes, as far as they are read: a missing file reads as no
+// bytes, and `whole` tells whether they are the whole file, which a write
 // needs so as not to cut it.
-struct FileText {
-    QString text;
+struct FileBytes {
+    QByteArray bytes;
     bool whole = true;
 };
 
 // The first bytes of a larger file are read, cut after their last whole line:
-// each request parses the file afresh, so a file of many megabytes (a copy gone
-// wrong) would cost seconds per request and hundreds of megabytes of lines.
-// The program's own files stay far below: 4096 themes of 500 characters.
+// a file of many megabytes (a copy gone wrong) would otherwise cost seconds
+// per request and hundreds of megabytes of lines. The program's own files stay
+// far below: 4096 themes of 500 characters.
 constexpr qint64 kMaxReadBytes = 4 * 1024 * 1024;
 
 // Nothing when the file is there but cannot be read, or is no regular file:
 // opening a FIFO would wait for a writer for ever, and a folder or a device
 // holds no settings. A write must then not replace it.
-std::optional<FileText> loadText(const QString& path) {
+std::optional<FileBytes> loadBytes(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return FileText{};
+        return FileBytes{};
     if (!info.isFile())
         return std::nullopt;
     QFile file(path);
@@ -146,9 +148,36 @@ std::optional<FileText> loadText(const QString& path) {
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     if (bytes.size() <= kMaxReadBytes)
-        return FileText{decodeAnsi(bytes), true};
+        return FileBytes{bytes, true};
     bytes.truncate(bytes.lastIndexOf('\n', kMaxReadBytes - 1) + 1);
-    return FileText{decodeAnsi(bytes), false};
+    return FileBytes{bytes, false};
+}
+
+// The lines of the file a read looks at. The theme store reads a file once per
+// key, so the last file parsed is kept with the bytes it was parsed from and
+// used again only when the file holds exactly those bytes: a file changed by
+// anyone in between is parsed afresh.
+struct ParsedFile {
+    QString path;
+    QByteArray bytes;
+    QString text;
+    QList<Line> lines;
+};
+
+std::shared_ptr<const ParsedFile> parsedForReading(const QString& path) {
+    static QMutex mutex;
+    static std::shared_ptr<const ParsedFile> last;
+    const FileBytes file = loadBytes(path).value_or(FileBytes{});
+    QMutexLocker lock(&mutex);
+    if (last && last->path == path && last->bytes == file.bytes)
+        return last;
+    auto parsed = std::make_shared<ParsedFile>();
+    parsed->path = path;
+    parsed->bytes = file.bytes;
+    parsed->text = decodeAnsi(file.bytes);
+    parsed->lines = parse(parsed->text);
+    last = parsed;
+    return last;
 }
 
 // A line made by a write, kept alive by the document.
@@ -321,8 +350,8 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
 ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity) {
-    const QString text = loadText(path).value_or(FileText{}).text;
-    const QList<Line> lines = parse(text);
+    const std::shared_ptr<const ParsedFile> file = parsedForReading(path);
+    const QList<Line>& lines = file->lines;
 
     if (!section) {
         QStringList names;
@@ -370,11 +399,11 @@ bool writeProfileString(const QString& path, const QString& section,
         (!isSafeSectionName(sectionName) || !isSafeKeyName(*keyName) || !isSafeValue(*valueText)))
         return false;
 
-    std::optional<FileText> text = loadText(path);
-    if (!text || !text->whole)
+    const std::optional<FileBytes> file = loadBytes(path);
+    if (!file || !file->whole)
         return false;
     Document document;
-    document.text = std::move(text->text);
+    document.text = decodeAnsi(file->bytes);
     document.lines = parse(document.text);
 
     bool changed = false;
