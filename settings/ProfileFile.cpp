@@ -131,26 +131,42 @@ struct FileBytes {
 // far below: 4096 themes of 500 characters.
 constexpr qint64 kMaxReadBytes = 4 * 1024 * 1024;
 
-// Nothing when the file is there but cannot be read, or is no regular file:
-// opening a FIFO would wait for a writer for ever, and a folder or a device
-// holds no settings. A write must then not replace it.
-std::optional<FileBytes> loadBytes(const QString& path) {
+// Reads the file into `bytes`, reusing its memory: the theme store reads a
+// file once per key, and a fresh buffer of megabytes each time costs more than
+// the read. Gives whether the bytes are the whole file; nothing when the file
+// is there but cannot be read, or is no regular file: opening a FIFO would
+// wait for a writer for ever, and a folder or a device holds no settings. A
+// write must then not replace it. A missing file reads as no bytes.
+std::optional<bool> readInto(const QString& path, QByteArray& bytes) {
+    bytes.resize(0);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return FileBytes{};
+        return true;
     if (!info.isFile())
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // A regular file knows its size: a small one costs no buffer of the largest size.
-    QByteArray bytes = file.read(qMin<qint64>(file.size(), kMaxReadBytes + 1));
-    if (file.error() != QFileDevice::NoError)
+    // A regular file knows its size; a file that grows meanwhile is read as
+    // far as it was.
+    bytes.resize(qMin<qint64>(file.size(), kMaxReadBytes + 1));
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0 || file.error() != QFileDevice::NoError)
         return std::nullopt;
+    bytes.resize(got);
     if (bytes.size() <= kMaxReadBytes)
-        return FileBytes{bytes, true};
-    bytes.truncate(bytes.lastIndexOf('\n', kMaxReadBytes - 1) + 1);
-    return FileBytes{bytes, false};
+        return true;
+    bytes.resize(bytes.lastIndexOf('\n', kMaxReadBytes - 1) + 1);
+    return false;
+}
+
+std::optional<FileBytes> loadBytes(const QString& path) {
+    FileBytes file;
+    const std::optional<bool> whole = readInto(path, file.bytes);
+    if (!whole)
+        return std::nullopt;
+    file.whole = *whole;
+    return file;
 }
 
 // The lines of the file a read looks at. The theme store reads a file once per
@@ -167,14 +183,16 @@ struct ParsedFile {
 std::shared_ptr<const ParsedFile> parsedForReading(const QString& path) {
     static QMutex mutex;
     static std::shared_ptr<const ParsedFile> last;
-    const FileBytes file = loadBytes(path).value_or(FileBytes{});
+    static QByteArray bytes;
     QMutexLocker lock(&mutex);
-    if (last && last->path == path && last->bytes == file.bytes)
+    if (!readInto(path, bytes))
+        bytes.resize(0); // a file that cannot be read reads as an empty one
+    if (last && last->path == path && last->bytes == bytes)
         return last;
     auto parsed = std::make_shared<ParsedFile>();
     parsed->path = path;
-    parsed->bytes = file.bytes;
-    parsed->text = decodeAnsi(file.bytes);
+    parsed->bytes = QByteArray(bytes.constData(), bytes.size()); // a copy: `bytes` is reused
+    parsed->text = decodeAnsi(parsed->bytes);
     parsed->lines = parse(parsed->text);
     last = parsed;
     return last;
