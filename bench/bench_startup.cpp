@@ -11,11 +11,13 @@
 #include "game/frmMemory.h"
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
+#include "settings/modReadWriteINI.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -105,6 +107,35 @@ void BM_StartUpOnFiveThousandFolders(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 BENCHMARK(BM_StartUpOnFiveThousandFolders)->Unit(benchmark::kMillisecond);
+
+// The theme store's reading at start-up on a settings file grown to the 4 MB
+// the reader takes: the key list, then one read per listed key, as LoadThemes
+// does. The keys fill the 8192-character list (about 1,100 of them).
+void BM_ReadEveryThemeOfA4MbFile(benchmark::State& state) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Cartapareil.ini"));
+    if (!QFileInfo::exists(path)) {
+        QByteArray bytes = "[Th\xe8mes]\r\n";
+        for (int i = 0; bytes.size() < 4 * 1024 * 1024 - 200; ++i)
+            bytes += "Cle" + QByteArray::number(i) + "=Arial;;50;;[1-20]," + QByteArray(60, 'x') +
+                     "\r\n";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("cannot write the settings file");
+            return;
+        }
+    }
+    qsizetype total = 0;
+    for (auto _ : state) {
+        modReadWriteINI::ListIniKeys(path, QStringLiteral("Thèmes"));
+        total = 0;
+        for (const QString& key : modReadWriteINI::sIniKeys)
+            total += modReadWriteINI::ReadIniValue(path, QStringLiteral("Thèmes"), key).size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["keys"] = modReadWriteINI::lIniKeyCount;
+}
+BENCHMARK(BM_ReadEveryThemeOfA4MbFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

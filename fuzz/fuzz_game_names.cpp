@@ -100,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < count && input.remaining_bytes() > 0; ++i) {
         const QString name = nameFromBytes(input.ConsumeRandomLengthString(40));
         checkName(name, position);
-        // A folder listing never holds a file without a name.
-        if (!name.isEmpty())
+        // A folder listing never holds a file without a name, nor one with a
+        // NUL or a "/" in it.
+        if (!name.isEmpty() && !name.contains(QChar(0)) && !name.contains(QLatin1Char('/')))
             pictures.append(name);
     }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
 #include <string>
@@ -139,6 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray before = fuzz::readFile(path);
         const QList<Entry> entries = snapshot(path);
 
+        static const bool trace = qEnvironmentVariableIsSet("FUZZ_TRACE");
+        if (trace) {
+            std::fprintf(stderr, "step %d section %s key %s value %s\nfile before:\n%s\n",
+                         int(step), QByteArray(section.toUtf8()).toPercentEncoding().constData(),
+                         QByteArray(key.toUtf8()).toPercentEncoding().constData(),
+                         QByteArray(value.toUtf8()).toPercentEncoding().constData(),
+                         before.toPercentEncoding(" =[];\r").constData());
+        }
+
         bool done = false;
         switch (step) {
         case Step::Set:
@@ -179,10 +189,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
 
         for (const Entry& entry : entries) {
-            const bool touched = sameName(entry.section, sectionName) &&
-                                 (step == Step::RemoveSection || sameName(entry.key, keyName));
+            // Names compared as a request takes them: a listed name may carry
+            // blanks (a piece of a name cut at a NUL) that a request drops.
+            const bool touched =
+                sameName(asStored(entry.section), sectionName) &&
+                (step == Step::RemoveSection || sameName(asStored(entry.key), keyName));
             if (touched)
                 continue;
+            if (trace) {
+                std::fprintf(stderr, "entry %s / %s was %s, reads %s\nfile after:\n%s\n",
+                             QByteArray(entry.section.toUtf8()).toPercentEncoding().constData(),
+                             QByteArray(entry.key.toUtf8()).toPercentEncoding().constData(),
+                             QByteArray(entry.value.toUtf8()).toPercentEncoding().constData(),
+                             QByteArray(settings::readProfileString(path, entry.section, entry.key,
+                                                                    kMissing, kWhole)
+                                            .text()
+                                            .toUtf8())
+                                 .toPercentEncoding()
+                                 .constData(),
+                             fuzz::readFile(path).toPercentEncoding(" =[];\r").constData());
+            }
             FUZZ_CHECK(settings::readProfileString(path, entry.section, entry.key, kMissing, kWhole)
                            .text() == entry.value);
         }

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMutex>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <memory>
 
 namespace settings {
 
@@ -115,40 +117,85 @@ QList<Line> parse(QStringView text) {
     return lines;
 }
 
-// The file's text, as far as it is read: a missing file reads as an empty
-// text, and `whole` tells whether the text is the whole file, which a write
+// The file's bytes, as far as they are read: a missing file reads as no
+// bytes, and `whole` tells whether they are the whole file, which a write
 // needs so as not to cut it.
-struct FileText {
-    QString text;
+struct FileBytes {
+    QByteArray bytes;
     bool whole = true;
 };
 
 // The first bytes of a larger file are read, cut after their last whole line:
-// each request parses the file afresh, so a file of many megabytes (a copy gone
-// wrong) would cost seconds per request and hundreds of megabytes of lines.
-// The program's own files stay far below: 4096 themes of 500 characters.
+// a file of many megabytes (a copy gone wrong) would otherwise cost seconds
+// per request and hundreds of megabytes of lines. The program's own files stay
+// far below: 4096 themes of 500 characters.
 constexpr qint64 kMaxReadBytes = 4 * 1024 * 1024;
 
-// Nothing when the file is there but cannot be read, or is no regular file:
-// opening a FIFO would wait for a writer for ever, and a folder or a device
-// holds no settings. A write must then not replace it.
-std::optional<FileText> loadText(const QString& path) {
+// Reads the file into `bytes`, reusing its memory: the theme store reads a
+// file once per key, and a fresh buffer of megabytes each time costs more than
+// the read. Gives whether the bytes are the whole file; nothing when the file
+// is there but cannot be read, or is no regular file: opening a FIFO would
+// wait for a writer for ever, and a folder or a device holds no settings. A
+// write must then not replace it. A missing file reads as no bytes.
+std::optional<bool> readInto(const QString& path, QByteArray& bytes) {
+    bytes.resize(0);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return FileText{};
+        return true;
     if (!info.isFile())
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // A regular file knows its size: a small one costs no buffer of the largest size.
-    QByteArray bytes = file.read(qMin<qint64>(file.size(), kMaxReadBytes + 1));
-    if (file.error() != QFileDevice::NoError)
+    // A regular file knows its size; a file that grows meanwhile is read as
+    // far as it was.
+    bytes.resize(qMin<qint64>(file.size(), kMaxReadBytes + 1));
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0 || file.error() != QFileDevice::NoError)
         return std::nullopt;
+    bytes.resize(got);
     if (bytes.size() <= kMaxReadBytes)
-        return FileText{decodeAnsi(bytes), true};
-    bytes.truncate(bytes.lastIndexOf('\n', kMaxReadBytes - 1) + 1);
-    return FileText{decodeAnsi(bytes), false};
+        return true;
+    bytes.resize(bytes.lastIndexOf('\n', kMaxReadBytes - 1) + 1);
+    return false;
+}
+
+std::optional<FileBytes> loadBytes(const QString& path) {
+    FileBytes file;
+    const std::optional<bool> whole = readInto(path, file.bytes);
+    if (!whole)
+        return std::nullopt;
+    file.whole = *whole;
+    return file;
+}
+
+// The lines of the file a read looks at. The theme store reads a file once per
+// key, so the last file parsed is kept with the bytes it was parsed from and
+// used again only when the file holds exactly those bytes: a file changed by
+// anyone in between is parsed afresh.
+struct ParsedFile {
+    QString path;
+    QByteArray bytes;
+    QString text;
+    QList<Line> lines;
+};
+
+std::shared_ptr<const ParsedFile> parsedForReading(const QString& path) {
+    static QMutex mutex;
+    static std::shared_ptr<const ParsedFile> last;
+    static QByteArray bytes;
+    QMutexLocker lock(&mutex);
+    if (!readInto(path, bytes))
+        bytes.resize(0); // a file that cannot be read reads as an empty one
+    if (last && last->path == path && last->bytes == bytes)
+        return last;
+    auto parsed = std::make_shared<ParsedFile>();
+    parsed->path = path;
+    parsed->bytes = QByteArray(bytes.constData(), bytes.size()); // a copy: `bytes` is reused
+    parsed->text = decodeAnsi(parsed->bytes);
+    parsed->lines = parse(parsed->text);
+    last = parsed;
+    return last;
 }
 
 // A line made by a write, kept alive by the document.
@@ -324,8 +371,8 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
 ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity) {
-    const QString text = loadText(path).value_or(FileText{}).text;
-    const QList<Line> lines = parse(text);
+    const std::shared_ptr<const ParsedFile> file = parsedForReading(path);
+    const QList<Line>& lines = file->lines;
 
     if (!section) {
         QStringList names;
@@ -373,11 +420,11 @@ bool writeProfileString(const QString& path, const QString& section,
         (!isSafeSectionName(sectionName) || !isSafeKeyName(*keyName) || !isSafeValue(*valueText)))
         return false;
 
-    std::optional<FileText> text = loadText(path);
-    if (!text || !text->whole)
+    const std::optional<FileBytes> file = loadBytes(path);
+    if (!file || !file->whole)
         return false;
     Document document;
-    document.text = std::move(text->text);
+    document.text = decodeAnsi(file->bytes);
     document.lines = parse(document.text);
 
     bool changed = false;

@@ -4,10 +4,13 @@
 
 #include "settings/ProfileFile.h"
 #include "settings/modReadWriteINI.h"
+#include "themes/ThemeStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +124,80 @@ private slots:
         QVERIFY(settings::writeProfileString(path, "Thèmes", "Fin", "Arial;;40;;[1-20];"));
         QCOMPARE(modReadWriteINI::ReadIniValue(path, "Thèmes", "Fin"),
                  QString("Arial;;40;;[1-20];"));
+    }
+
+    // The reader keeps the last file it parsed; a file rewritten in between,
+    // even to the same size within the same second, reads as it now is.
+    void fileChangedBetweenReadsReadsAfresh() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Cartapareil.ini");
+        QVERIFY(writeBytes(path, "[s]\r\nk=aaaa\r\n"));
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QCOMPARE(modReadWriteINI::ReadIniValue(path, "s", "k"), QString("aaaa"));
+        QVERIFY(writeBytes(path, "[s]\r\nk=bbbb\r\n"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        QCOMPARE(modReadWriteINI::ReadIniValue(path, "s", "k"), QString("bbbb"));
+        // And a write through the reader's own path is seen at once.
+        modReadWriteINI::WriteIniValue(path, "s", "k", "cccc");
+        QCOMPARE(modReadWriteINI::ReadIniValue(path, "s", "k"), QString("cccc"));
+    }
+
+    // The theme store on whatever lies at the settings file's path: the themes
+    // that can be read load, the rest is skipped, and nothing is written.
+    void themesLoadWhatCanBeRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("playable");
+        QTest::newRow("themes, then random bytes")
+            << "random" << QStringList{"Chiffres", "Lettres"};
+        QTest::newRow("themes, then 50 MB of keys") << "huge" << QStringList{"Chiffres", "Lettres"};
+        QTest::newRow("a folder") << "folder" << QStringList{};
+        QTest::newRow("a FIFO") << "fifo" << QStringList{};
+    }
+
+    void themesLoadWhatCanBeRead() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, playable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Cartapareil.ini");
+        const QByteArray themes = kThemes + "Lettres=Arial;;40;0,0,128/0,0,0;[A-J];[a-j]\r\n";
+        QByteArray bytes;
+        if (kind == "random") {
+            QRandomGenerator random(1213);
+            bytes = themes;
+            for (int i = 0; i < 64 * 1024; ++i)
+                bytes += char(random.bounded(256));
+        } else if (kind == "huge") {
+            bytes = themes;
+            bytes.reserve(50 * 1024 * 1024 + 200);
+            for (int i = 0; bytes.size() < 50 * 1024 * 1024; ++i)
+                bytes +=
+                    "Cle" + QByteArray::number(i) + "=Arial;;50;;" + QByteArray(80, 'x') + "\r\n";
+        }
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(writeBytes(path, bytes));
+
+        QStringList gameList;
+        themes::LoadTargets targets;
+        targets.sIniPath = path;
+        targets.isInstalledFont = [](const QString& font) { return font == "Arial"; };
+        targets.clearGameList = [&gameList] { gameList.clear(); };
+        targets.xTempAddItem = [&gameList](const QString& name, std::int32_t) { gameList << name; };
+        themes::LoadThemes(targets);
+
+        QCOMPARE(gameList.value(0), QString("(Au hasard)"));
+        for (const QString& name : playable)
+            QVERIFY2(gameList.contains(name), qPrintable(name));
+        if (playable.isEmpty())
+            QCOMPARE(gameList.size(), 1);
+        if (!bytes.isEmpty())
+            QVERIFY(readBytes(path) == bytes);
     }
 };
 
