@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/SortedListBox.h"
 #include "platform/Timer.h"
+#include "themes/ThemeStore.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,6 +17,10 @@
 #include <memory>
 
 class frmMessageBox;
+
+namespace themes {
+class frmEditeur;
+} // namespace themes
 
 namespace game {
 
@@ -68,6 +73,8 @@ public:
     const GameState& state() const { return m_state; }
     bool isDealing() const { return m_dealing; }
     frmMessageBox* aboutDialog() const { return m_about; }
+    // The theme editor, created by the Load event and only hidden afterwards.
+    themes::frmEditeur* editorWindow() const { return m_editor; }
 
     // Controls, named as the form names them.
     QPushButton* chkStart = nullptr;
@@ -98,6 +105,9 @@ public:
     };
     FileList Dir1;
     FileList File1;
+
+    // The theme editor's list, which LoadThemes fills; none until the editor exists.
+    themes::IThemeList* editorThemeList = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +141,7 @@ private:
     platform::Services m_services;
     platform::FontSmoothingGuard m_smoothing;
     frmMessageBox* m_about = nullptr;
+    themes::frmEditeur* m_editor = nullptr;
     bool m_dealing = false;
 };
 
