@@ -8,6 +8,7 @@
 #include "game/Messages.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Twips.h"
+#include "themes/ThemeStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -86,7 +87,10 @@ bool frmMemory::ResolveChoice() {
         PointFile1At(Dir1.path + "/" + m_state.sChosenName);
         return true;
     }
-    // Themes become playable with the theme store; until then nothing else is dealt.
+    if (m_state.lDeckKind == kThemeEntry) {
+        themes::iCurrentTheme = themes::FindTheme(m_state.sChosenName);
+        return true;
+    }
     return false;
 }
 
@@ -114,7 +118,8 @@ bool frmMemory::RandomChoice() {
         PointFile1At(Dir1.path + "/" + lstTemp->lineText(drawn));
         return true;
     }
-    return false;
+    themes::iCurrentTheme = themes::FindTheme(lstTemp->lineText(drawn));
+    return true;
 }
 
 } // namespace game

@@ -64,6 +64,11 @@ void frmMemory::StartSequence() {
                          .arg(decks::AfterLastSeparator(File1.path, "/")));
         return;
     }
+    if (m_state.lDeckKind == kThemeEntry && !DealTheme()) {
+        AbandonStart(QStringLiteral("Pas assez d'éléments différents dans « %1 » pour dix paires.")
+                         .arg(ChosenThemeName()));
+        return;
+    }
 
     imgDos->setPicture(imgDefautDos->picture());
     if (m_state.lDeckKind == kFolderEntry) {
@@ -99,6 +104,8 @@ void frmMemory::StartSequence() {
 
     if (m_state.lDeckKind == kFolderEntry)
         m_state.sDeckName = decks::AfterLastSeparator(File1.path, "/");
+    else if (m_state.lDeckKind == kThemeEntry)
+        m_state.sDeckName = ChosenThemeName();
     UpdateWindowCaption();
     pctDummy->setFocus();
 }

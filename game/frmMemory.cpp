@@ -174,6 +174,11 @@ void frmMemory::buildControls() {
     lstFonts->setFont(windowsFont("Tahoma", 9));
     lstFonts->hide();
 
+    pctCarte = new platform::PictureBox(this);
+    pctCarte->setGeometry(twipsRect(6120, 330, 1635, 1635));
+    pctCarte->setFont(windowsFont("Comic Sans MS", 8.25));
+    pctCarte->hide();
+
     pctDummy = new QWidget(this);
     pctDummy->setGeometry(twipsRect(-720, 690, 375, 375));
     pctDummy->setFocusPolicy(Qt::StrongFocus);

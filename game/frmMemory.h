@@ -3,6 +3,7 @@
 #include "game/GameState.h"
 #include "platform/FontSmoothing.h"
 #include "platform/ImageCell.h"
+#include "platform/PictureBox.h"
 #include "platform/Services.h"
 #include "platform/SortedListBox.h"
 #include "platform/Timer.h"
@@ -52,6 +53,8 @@ public:
     void HighlightCurrentPlayer();
     void SetPlayerBlinking(bool bOn);
     void LoadThemes();
+    void ApplyThemeFontToCard();
+    void SetCardFontStyle(bool bBold, bool bItalic, bool bUnderline);
 
     // Event handlers.
     void imgCase_Click(int index);
@@ -89,6 +92,7 @@ public:
     platform::SortedListBox* lstDossiers = nullptr;
     platform::SortedListBox* lstTemp = nullptr;
     platform::SortedListBox* lstFonts = nullptr;
+    platform::PictureBox* pctCarte = nullptr;
     QWidget* pctDummy = nullptr;
     platform::ImageCell* imgDefautDos = nullptr;
     platform::ImageCell* imgDefautFace = nullptr;
@@ -127,6 +131,8 @@ private:
     // Start sequence and deals.
     void StartSequence();
     bool DealFolder();
+    bool DealTheme();
+    QString ChosenThemeName() const;
     void AbandonStart(const QString& reason);
 
     // Turn rules.

@@ -1,0 +1,111 @@
+// The sample themes the build writes beside the program: what the file holds,
+// and that a settings file already there is never touched.
+
+#include "themes/ElementList.h"
+#include "themes/ThemeLook.h"
+#include "themes/ThemeStore.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the generator on a folder; its exit code, and what it printed.
+int runGenerator(const QString& folder, QString* output = nullptr) {
+    QProcess tool;
+    tool.start(QStringLiteral(SAMPLE_THEMES_TOOL), {folder});
+    if (!tool.waitForFinished(30000))
+        return -1;
+    if (output)
+        *output = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+} // namespace
+
+class TestSampleThemes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesPlayableThemesInTheFileFormat() {
+        QTemporaryDir dir;
+        QString said;
+        QCOMPARE(runGenerator(dir.path(), &said), 0);
+        QVERIFY2(said.contains(QStringLiteral("written")), qPrintable(said));
+        const QString path = dir.path() + QStringLiteral("/Cartapareil.ini");
+        const QByteArray bytes = readBytes(path);
+
+        // Windows-1252 and CR LF: the section name's "è" is the one byte E8.
+        QVERIFY(bytes.startsWith("[Th\xe8mes]\r\n"));
+        QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+        QVERIFY(bytes.endsWith("\r\n"));
+
+        QList<std::pair<QString, std::int32_t>> gameList;
+        themes::LoadTargets targets;
+        targets.sIniPath = path;
+        targets.isInstalledFont = [](const QString&) { return true; };
+        targets.clearGameList = [&] { gameList.clear(); };
+        targets.xTempAddItem = [&](const QString& text, std::int32_t data) {
+            gameList.append({text, data});
+        };
+        themes::LoadThemes(targets);
+
+        QVERIFY(themes::aThemes.size() >= 4);
+        QCOMPARE(gameList.size(), static_cast<qsizetype>(themes::aThemes.size()) + 1);
+        bool numberRange = false, letterRange = false, partners = false, styled = false;
+        for (const themes::ThemeRecord& theme : themes::aThemes) {
+            QVERIFY2(themes::CountElements(theme.sList1Expanded) >= 10, qPrintable(theme.sName));
+            // A value longer than 254 characters would lose its end at load.
+            QVERIFY(themes::ThemeValueText(theme).size() <= 254);
+            QVERIFY(themes::ReadColourPart(themes::FirstColourPart(theme.sColours)).has_value());
+            QVERIFY(themes::ReadColourPart(themes::SecondColourPart(theme.sColours)).has_value());
+            numberRange = numberRange || theme.sList1.contains(QStringLiteral("[1-"));
+            letterRange = letterRange || theme.sList1.contains(QStringLiteral("[A-"));
+            if (!theme.sList2.isEmpty()) {
+                partners = true;
+                QCOMPARE(themes::CountElements(theme.sList2Expanded),
+                         themes::CountElements(theme.sList1Expanded));
+                QVERIFY(themes::FirstColourPart(theme.sColours) !=
+                        themes::SecondColourPart(theme.sColours));
+            }
+            const themes::StyleFlags style = themes::StyleFromCode(theme.sStyle);
+            styled = styled || style.bold || style.italic;
+        }
+        QVERIFY(numberRange);
+        QVERIFY(letterRange);
+        QVERIFY(partners);
+        QVERIFY(styled);
+        QVERIFY(themes::FindTheme(QStringLiteral("Nombres de 1 à 20")) >= 0);
+    }
+
+    void anExistingFileIsKept() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Cartapareil.ini");
+        const QByteArray mine("[Th\xe8mes]\r\nMon th\xe8me=Arial;;50;0,0,0;[1-10];\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(mine), mine.size());
+        }
+        QString said;
+        QCOMPARE(runGenerator(dir.path(), &said), 0);
+        QVERIFY2(said.contains(QStringLiteral("kept")), qPrintable(said));
+        QCOMPARE(readBytes(path), mine);
+
+        // Even an empty file is the player's.
+        QFile::remove(path);
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        QCOMPARE(runGenerator(dir.path()), 0);
+        QCOMPARE(readBytes(path), QByteArray());
+    }
+};
+
+QTEST_MAIN(TestSampleThemes)
+#include "tst_sample_themes.moc"
