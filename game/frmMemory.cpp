@@ -2,6 +2,7 @@
 
 #include "about/ProgramInfo.h"
 #include "about/frmMessageBox.h"
+#include "decks/TextCard.h"
 #include "game/Colours.h"
 #include "game/Messages.h"
 #include "platform/Artwork.h"
@@ -11,6 +12,7 @@
 #include "platform/Pictures.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Twips.h"
+#include "themes/frmEditeur.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,7 +20,9 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 
 namespace game {
@@ -247,7 +251,15 @@ void frmMemory::Form_Load() {
     };
     loadDefault(imgDefautDos, app::sAppPath + "/dos_defaut.jpg");
     loadDefault(imgDefautFace, app::sAppPath + "/face_defaut.jpg");
-    // The theme editor takes its face picture from here once it exists.
+    // Touching the editor creates it, hidden; it keeps its own copy of the face.
+    if (!m_editor) {
+        themes::EditorHost host;
+        host.LoadThemes = [this] { LoadThemes(); };
+        host.xUpdateDossiers = [this] { xUpdateDossiers(); };
+        m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
+        editorThemeList = m_editor;
+    }
+    m_editor->imgDefautFace->setPicture(imgDefautFace->picture());
 
     m_smoothing.atStartUp();
     m_state.lSmoothingAtStart = static_cast<std::int32_t>(m_smoothing.smoothingAtStart());
@@ -256,8 +268,11 @@ void frmMemory::Form_Load() {
     ShowDefaultBacks();
 
     lstFonts->clear();
-    for (const QString& family : platform::installedFontNames())
+    m_editor->clearFontNames();
+    for (const QString& family : platform::installedFontNames()) {
         lstFonts->addLine(family);
+        m_editor->addFontName(family);
+    }
 
     const std::int32_t face = buttonFaceColour();
     m_state.alTurnColours[0][1] = kMarker1 + 4210752;
@@ -344,13 +359,19 @@ void frmMemory::showAbout() {
 }
 
 void frmMemory::xShowEditor() {
-    if (tmrChrono->isEnabled() || m_dealing)
+    if (tmrChrono->isEnabled() || m_dealing || !m_editor)
         return;
+    // The editor starts from the settings file as stored; its closing reloads
+    // the themes and rebuilds the game list.
     LoadThemes();
-    // The theme editor joins here: it starts from the settings file as stored.
-    // Until then its closing runs at once: LoadThemes left the hidden list
-    // without folders, and the game list is always rebuilt in this pair of calls.
-    xUpdateDossiers();
+    themes::bThemesDirty = 0;
+    decks::DrawTextCard(*m_editor->imgDefautFace, *m_editor->pctCarte1, QString());
+    decks::DrawTextCard(*m_editor->imgDefautFace, *m_editor->pctCarte2, QString());
+    m_editor->txtData1->clear();
+    m_editor->txtData2->clear();
+    m_editor->txtDataFormat1->clear();
+    m_editor->txtDataFormat2->clear();
+    m_services.dialogs.showModal(*m_editor);
 }
 
 void frmMemory::LoadThemes() {

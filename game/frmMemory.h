@@ -19,6 +19,10 @@
 
 class frmMessageBox;
 
+namespace themes {
+class frmEditeur;
+} // namespace themes
+
 namespace game {
 
 // The main window: the board, the start button and its game list, the
@@ -72,6 +76,8 @@ public:
     const GameState& state() const { return m_state; }
     bool isDealing() const { return m_dealing; }
     frmMessageBox* aboutDialog() const { return m_about; }
+    // The theme editor, created by the Load event and only hidden afterwards.
+    themes::frmEditeur* editorWindow() const { return m_editor; }
 
     // Controls, named as the form names them.
     QPushButton* chkStart = nullptr;
@@ -145,6 +151,7 @@ private:
     platform::Services m_services;
     platform::FontSmoothingGuard m_smoothing;
     frmMessageBox* m_about = nullptr;
+    themes::frmEditeur* m_editor = nullptr;
     bool m_dealing = false;
 };
 

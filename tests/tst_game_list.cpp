@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
 #include "platform/Twips.h"
+#include "themes/frmEditeur.h"
 
 #include <QTest>
 
@@ -505,15 +506,21 @@ private slots:
             QVERIFY(w.imgCase[i]->tag.startsWith(dealt.left(1).toLower()));
     }
 
-    // The editor key reloads the themes; the game list must come back whole,
-    // folders included, or a random choice would find nothing to deal.
+    // The editor key reloads the themes; once the editor is closed the game
+    // list must come back whole, folders included, or a random choice would
+    // find nothing to deal.
     void editorKeyLeavesTheGameListWhole() {
         Game g;
         QVERIFY(g.addPlainFolder("Animaux"));
         auto& w = g.load();
         QCOMPARE(w.lstTemp->lineCount(), 2);
 
+        g.platform.dialogs.modalActions.push_back(
+            [](QDialog& editor) { QTest::keyClick(&editor, Qt::Key_Escape); });
         g.pressKey(Qt::Key_F9);
+        QCOMPARE(g.platform.dialogs.modalWindows.size(), 1);
+        QCOMPARE(g.platform.dialogs.modalWindows[0], static_cast<QDialog*>(w.editorWindow()));
+        QVERIFY(!w.editorWindow()->isVisible());
 
         QCOMPARE(w.lstTemp->lineCount(), 2);
         QCOMPARE(w.lstDossiers->lineText(1), QString(" 2 : Animaux"));

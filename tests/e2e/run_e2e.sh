@@ -483,5 +483,91 @@ game_pid=""
 [ "$game_status" -eq 0 ] || fail "6. the program ended with status $game_status, expected 0"
 pass "6. closing the window ends the program with status 0"
 
+# ---------------------------------------------------------------- 7. theme editor
+
+readonly kEditorTitle="Éditeur de thèmes"
+# Client area 7935 x 8775 twips.
+readonly kEditorWidth=529 kEditorHeight=585
+
+# True when a mapped window is named exactly $1; sets found_window to its id.
+visible_window_named() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+            found_window="$id"
+            return 0
+        fi
+    done
+    return 1
+}
+no_visible_window_named() { ! visible_window_named "$1"; }
+
+"$prog_dir/cartapareil" >"$work/game2.log" 2>&1 &
+game_pid=$!
+poll 20 one_window_named "$kStartCaption" || fail "7. the program did not start again"
+win="$found_window"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+origin_x="$X" origin_y="$Y"
+poll 10 board_shows_one_back || fail "7. the idle board never showed"
+
+xdotool windowfocus --sync "$win"
+xdotool key F9
+poll 10 visible_window_named "$kEditorTitle" || fail "7. F9 did not show \"$kEditorTitle\""
+editor="$found_window"
+eval "$(xdotool getwindowgeometry --shell "$editor")"
+editor_x="$X" editor_y="$Y"
+if [ "$WIDTH" -ne "$kEditorWidth" ] || [ "$HEIGHT" -ne "$kEditorHeight" ]; then
+    fail "7. the editor's client area is ${WIDTH}x${HEIGHT}, expected ${kEditorWidth}x${kEditorHeight}"
+fi
+screenshot
+pass "7. F9 shows \"$kEditorTitle\" (${WIDTH}x${HEIGHT})"
+
+# The close box hides the editor; the program goes on.
+python3 "$here/wm_delete.py" "$editor" 2>>"$work/wm_delete.log" ||
+    fail "7. could not send the close request to the editor"
+poll 10 no_visible_window_named "$kEditorTitle" || fail "7. the editor's close box left it shown"
+is_running "$game_pid" || fail "7. the editor's close box ended the program"
+pass "7. the editor's close box hides it and the program runs on"
+
+xdotool windowfocus --sync "$win"
+xdotool key F9
+poll 10 visible_window_named "$kEditorTitle" || fail "7. F9 did not show the editor again"
+editor="$found_window"
+xdotool windowfocus --sync "$editor"
+xdotool key alt+a
+poll 10 visible_window_named "Ajouter un thème" || fail "7. Alt+A did not ask for a theme name"
+xdotool windowfocus --sync "$found_window"
+xdotool type --delay 30 "Nombres"
+xdotool key Return
+poll 10 no_visible_window_named "Ajouter un thème" || fail "7. the name box stayed open"
+# The new theme's first list has the keyboard focus.
+xdotool windowfocus --sync "$editor"
+xdotool type --delay 30 "[1-12]"
+sleep 0.3
+screenshot
+cp "$last_shot" "$shots/editor.png"
+xdotool mousemove $((editor_x + 2220 / kTwipsPerPixel + 50)) $((editor_y + 8280 / kTwipsPerPixel + 12))
+sleep 0.1
+xdotool click 1
+poll 10 no_visible_window_named "$kEditorTitle" || fail "7. \"Enregistrer\" did not close the editor"
+grep -q "^Nombres=Arial;;50;0,0,0/0,0,0;\[1-12\];"$'\r'"\$" "$prog_dir/Cartapareil.ini" ||
+    fail "7. the settings file does not hold the new theme: $(cat "$prog_dir/Cartapareil.ini")"
+pass "7. a theme added by name with the list [1-12] is saved to the settings file"
+
+open_list_by_click
+poll 5 list_shows_lines 4 || fail "7. the game list does not show 4 lines after the save"
+read -r _ _ _ line4_y <<<"$(echo "$lines" | tr '\n' ' ')"
+pointer_to "$list_x" "$line4_y"
+xdotool click 1
+deck_caption="Nombres - $kStartCaption"
+poll 20 has_caption "$win" "$deck_caption" ||
+    fail "7. line 4 did not deal the new theme: caption \"$(xdotool getwindowname "$win")\""
+pass "7. the new theme is in the game list and deals: \"$deck_caption\""
+
+python3 "$here/wm_delete.py" "$win" 2>>"$work/wm_delete.log" || fail "7. could not close the program"
+poll 10 has_ended "$game_pid" || fail "7. the program did not end"
+wait "$game_pid"
+game_pid=""
+
 echo "e2e_real_window: all steps passed"
 exit 0
