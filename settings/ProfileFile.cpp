@@ -467,11 +467,11 @@ bool replaceProfileSection(const QString& path, const QString& section,
         entryLines.append(key + u'=' + valueText);
     }
 
-    std::optional<FileText> text = loadText(path);
-    if (!text || !text->whole)
+    const std::optional<FileBytes> file = loadBytes(path);
+    if (!file || !file->whole)
         return false;
     Document document;
-    document.text = std::move(text->text);
+    document.text = decodeAnsi(file->bytes);
     document.lines = parse(document.text);
     removeSection(document.lines, sectionName);
     if (!entryLines.isEmpty()) {
@@ -489,11 +489,11 @@ bool renameProfileKey(const QString& path, const QString& section, const QString
     if (!isSafeSectionName(sectionName) || !isStorableKeyName(newKey))
         return false;
 
-    std::optional<FileText> text = loadText(path);
-    if (!text || !text->whole)
+    const std::optional<FileBytes> file = loadBytes(path);
+    if (!file || !file->whole)
         return false;
     Document document;
-    document.text = std::move(text->text);
+    document.text = decodeAnsi(file->bytes);
     document.lines = parse(document.text);
     QList<Line>& lines = document.lines;
 
