@@ -884,6 +884,28 @@ private slots:
         QCOMPARE(e.card(1), card1);
     }
 
+    // Typing a range into an empty list: the card first shows "[", then the
+    // range's first element once the range is complete.
+    void cardFollowsTheElementItShows() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;;"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        e.w->txtData1->setFocus();
+        QTest::keyClicks(e.w->txtData1, QStringLiteral("["));
+        const QImage bracket = e.w->pctCarte1->picture().toImage();
+        QTest::keyClicks(e.w->txtData1, QStringLiteral("1-3]"));
+        const QImage typed = e.w->pctCarte1->picture().toImage();
+        QVERIFY(typed != bracket);
+        e.w->setElementValue(1);
+        e.w->setElementValue(0);
+        QCOMPARE(e.w->pctCarte1->picture().toImage(), typed);
+        // A new last element leaves the card's picture object as it was.
+        const qint64 card1 = e.card(1);
+        QTest::keyClicks(e.w->txtData1, QStringLiteral(",x"));
+        QCOMPARE(e.card(1), card1);
+    }
+
     // More elements than the scroller can count: it covers the first ones.
     void hugeListStaysUsable() {
         Editor e;
