@@ -151,6 +151,7 @@ private slots:
         frmEditeur& w = *e.w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Éditeur de thèmes"));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(w.windowModality(), Qt::ApplicationModal);
         QCOMPARE(w.size(), QSize(529, 585));
         QCOMPARE(w.font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(w.lstThemes->geometry(), QRect(8, 8, 265, 242));
