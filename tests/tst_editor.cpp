@@ -507,6 +507,11 @@ private slots:
         e.select(QStringLiteral("Chiffres"));
         QTest::keyClick(e.w->lstThemes, Qt::Key_F2);
         QCOMPARE(e.platform.dialogs.inputs.size(), 1);
+        const QRect line = e.w->lstThemes->visualItemRect(e.w->lstThemes->item(0));
+        QTest::mouseClick(e.w->lstThemes->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseDClick(e.w->lstThemes->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(e.platform.dialogs.inputs.size(), 2);
+        QCOMPARE(e.platform.dialogs.inputs[1].title, QStringLiteral("Renommer"));
     }
 
     // ----- Save and close -----------------------------------------------------------
