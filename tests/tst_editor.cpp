@@ -151,6 +151,7 @@ private slots:
         frmEditeur& w = *e.w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Éditeur de thèmes"));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(w.windowModality(), Qt::ApplicationModal);
         QCOMPARE(w.size(), QSize(529, 585));
         QCOMPARE(w.font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(w.lstThemes->geometry(), QRect(8, 8, 265, 242));
@@ -506,6 +507,11 @@ private slots:
         e.select(QStringLiteral("Chiffres"));
         QTest::keyClick(e.w->lstThemes, Qt::Key_F2);
         QCOMPARE(e.platform.dialogs.inputs.size(), 1);
+        const QRect line = e.w->lstThemes->visualItemRect(e.w->lstThemes->item(0));
+        QTest::mouseClick(e.w->lstThemes->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseDClick(e.w->lstThemes->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(e.platform.dialogs.inputs.size(), 2);
+        QCOMPARE(e.platform.dialogs.inputs[1].title, QStringLiteral("Renommer"));
     }
 
     // ----- Save and close -----------------------------------------------------------
@@ -881,6 +887,28 @@ private slots:
         QTest::keyClicks(e.w->txtData1, QStringLiteral(",c"));
         QCOMPARE(e.w->elementMax(), 2);
         QCOMPARE(e.w->elementValue(), 0);
+        QCOMPARE(e.card(1), card1);
+    }
+
+    // Typing a range into an empty list: the card first shows "[", then the
+    // range's first element once the range is complete.
+    void cardFollowsTheElementItShows() {
+        Editor e;
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;;"});
+        e.open();
+        e.select(QStringLiteral("T"));
+        e.w->txtData1->setFocus();
+        QTest::keyClicks(e.w->txtData1, QStringLiteral("["));
+        const QImage bracket = e.w->pctCarte1->picture().toImage();
+        QTest::keyClicks(e.w->txtData1, QStringLiteral("1-3]"));
+        const QImage typed = e.w->pctCarte1->picture().toImage();
+        QVERIFY(typed != bracket);
+        e.w->setElementValue(1);
+        e.w->setElementValue(0);
+        QCOMPARE(e.w->pctCarte1->picture().toImage(), typed);
+        // A new last element leaves the card's picture object as it was.
+        const qint64 card1 = e.card(1);
+        QTest::keyClicks(e.w->txtData1, QStringLiteral(",x"));
         QCOMPARE(e.card(1), card1);
     }
 

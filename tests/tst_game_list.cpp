@@ -3,6 +3,7 @@
 // what the folder deal puts on the board.
 
 #include "GameFixture.h"
+#include "about/frmMessageBox.h"
 #include "game/Colours.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
@@ -10,6 +11,8 @@
 #include "platform/Twips.h"
 #include "themes/frmEditeur.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using fixture::Game;
@@ -526,6 +529,40 @@ private slots:
         QCOMPARE(w.lstDossiers->lineText(1), QString(" 2 : Animaux"));
         QVERIFY(g.deal("(Au hasard)"));
         QCOMPARE(w.windowTitle(), captionFor("Animaux"));
+    }
+
+    // F9 in the About dialog hides it and opens the theme editor.
+    void editorFromTheAboutDialog() {
+        Game g;
+        auto& w = g.load();
+        g.platform.dialogs.modalActions.push_back(
+            [](QDialog& about) { QTest::keyClick(&about, Qt::Key_F9); });
+        g.pressKey(Qt::Key_F1);
+        QCOMPARE(g.platform.dialogs.modalWindows.size(), 2);
+        QCOMPARE(g.platform.dialogs.modalWindows[0], static_cast<QDialog*>(w.aboutDialog()));
+        QCOMPARE(g.platform.dialogs.modalWindows[1], static_cast<QDialog*>(w.editorWindow()));
+        QVERIFY(!w.aboutDialog()->isVisible());
+        QVERIFY(w.editorWindow()->isVisible());
+    }
+
+    // A theme added and saved in the editor is in the game list once it closes.
+    void themeSavedInTheEditorIsPlayable() {
+        Game g;
+        QVERIFY(g.addPlainFolder("Animaux"));
+        auto& w = g.load();
+        g.platform.dialogs.inputAnswers = {QStringLiteral("Nombres")};
+        g.platform.dialogs.modalActions.push_back([](QDialog& window) {
+            auto& editor = static_cast<themes::frmEditeur&>(window);
+            editor.cmdAjouter_Click();
+            editor.txtData1->setText(QStringLiteral("[1-12]"));
+            editor.cmdEnregistrer->click();
+        });
+        g.pressKey(Qt::Key_F9);
+        QVERIFY(!w.editorWindow()->isVisible());
+        QCOMPARE(w.lstTemp->lineCount(), 3);
+        QCOMPARE(w.lstDossiers->lineText(2), QString(" 3 : Nombres"));
+        QVERIFY(g.deal("Nombres"));
+        QCOMPARE(w.windowTitle(), captionFor("Nombres"));
     }
 
     void randomChoiceWithoutAnyDeck() {

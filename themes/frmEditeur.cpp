@@ -131,6 +131,8 @@ void frmEditeur::buildControls() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    // Shown modally: the main window takes no input meanwhile.
+    setWindowModality(Qt::ApplicationModal);
     // The client area holds the controls with the form's margins around them.
     setFixedSize(twips(7935), twips(8775));
     const QFont windowFont = windowsFont(QStringLiteral("Tahoma"), 9);

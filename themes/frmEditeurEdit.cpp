@@ -111,6 +111,9 @@ void frmEditeur::txtData_Change(int list) {
         return;
     QLineEdit* box = list == 1 ? txtData1 : txtData2;
     QPlainTextEdit* expandedBox = list == 1 ? txtDataFormat1 : txtDataFormat2;
+    const int shownIndex = elementValue();
+    const std::optional<QString> shownBefore =
+        ElementAt(list == 1 ? theme->sList1Expanded : theme->sList2Expanded, shownIndex);
 
     const int selStart = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     const int selLength = box->hasSelectedText() ? box->selectionLength() : 0;
@@ -155,6 +158,21 @@ void frmEditeur::txtData_Change(int list) {
         box->setCursorPosition(selStart);
     }
     UpdateElementRange();
+
+    // The card follows a keystroke that changes the very element it shows
+    // (typing "[1-12]" first shows "[", then must show "1"); a change elsewhere
+    // in the list leaves it, and a scroller that moved has already redrawn it.
+    theme = currentTheme();
+    if (!theme || elementValue() != shownIndex || shownIndex < 0)
+        return;
+    const int last1 = LastElementIndex(theme->sList1Expanded);
+    const int last2 = LastElementIndex(theme->sList2Expanded);
+    if (last2 > 0 && last2 < last1)
+        return;
+    const std::optional<QString> shownNow =
+        ElementAt(list == 1 ? theme->sList1Expanded : theme->sList2Expanded, shownIndex);
+    if (shownNow && shownNow != shownBefore)
+        decks::DrawTextCard(*imgDefautFace, list == 1 ? *pctCarte1 : *pctCarte2, *shownNow);
 }
 
 void frmEditeur::UpdateElementRange() {
