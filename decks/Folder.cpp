@@ -2,8 +2,11 @@
 
 #include "decks/Names.h"
 
-#include <QDir>
+#include <QByteArray>
+#include <QFile>
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace decks {
 
@@ -23,31 +26,66 @@ void sortIgnoringCase(QStringList& names) {
     });
 }
 
+// "*.bmp;*.gif;*.jpeg;*.jpg", the extension in any letter case.
+bool isPictureName(const QString& name) {
+    for (const char* extension : {".bmp", ".gif", ".jpeg", ".jpg"}) {
+        if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+enum class EntryKind { File, Folder };
+
+// The entries of one kind in a folder, as a file list of the desktop shows
+// them: regular files (or folders), links followed to what they point at,
+// hidden entries (a leading ".") left out. Read with readdir, which tells the
+// kind of most entries with their names: only links (and file systems that do
+// not tell) cost a stat, so that a program folder of thousands of sub-folders
+// starts quickly. A name that is not valid UTF-8 cannot be spelt again to open
+// the file, so it is left out, as Qt's own listing leaves it out.
+QStringList listFolder(const QString& folderPath, EntryKind kind,
+                       bool (*accept)(const QString& name)) {
+    if (folderPath.isEmpty())
+        return {};
+    const QByteArray native = QFile::encodeName(folderPath);
+    DIR* folder = ::opendir(native.constData());
+    if (folder == nullptr)
+        return {};
+    QStringList names;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue; // hidden, and "." and ".."
+        const QByteArray rawName(entry->d_name);
+        const QString name = QFile::decodeName(rawName);
+        if (QFile::encodeName(name) != rawName)
+            continue;
+        if (accept != nullptr && !accept(name))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat info;
+            if (::stat((native + '/' + rawName).constData(), &info) != 0)
+                continue; // a dangling link, or a loop of links
+            type = S_ISREG(info.st_mode) ? DT_REG : (S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN);
+        }
+        if (type == (kind == EntryKind::File ? DT_REG : DT_DIR))
+            names.append(name);
+    }
+    ::closedir(folder);
+    return names;
+}
+
 } // namespace
 
 QStringList PictureFiles(const QString& folderPath) {
-    if (folderPath.isEmpty())
-        return {};
-    QDir folder(folderPath);
-    if (!folder.exists())
-        return {};
-    // QDir matches name filters without regard to case unless told otherwise,
-    // so "PHOTO.JPG" is listed like "photo.jpg". Hidden files (a leading ".")
-    // are left out, as a file list of the desktop leaves them out.
-    QStringList names = folder.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.gif"),
-                                          QStringLiteral("*.jpeg"), QStringLiteral("*.jpg")},
-                                         QDir::Files, QDir::NoSort);
+    QStringList names = listFolder(folderPath, EntryKind::File, isPictureName);
     sortIgnoringCase(names);
     return names;
 }
 
 QStringList SubFolders(const QString& folderPath) {
-    if (folderPath.isEmpty())
-        return {};
-    QDir folder(folderPath);
-    if (!folder.exists())
-        return {};
-    QStringList names = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList names = listFolder(folderPath, EntryKind::Folder, nullptr);
     sortIgnoringCase(names);
     return names;
 }

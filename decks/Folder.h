@@ -8,7 +8,8 @@ namespace decks {
 
 // The picture file names (not paths) of a folder: bmp, gif, jpeg, jpg, the
 // extension in any letter case, regular files only, hidden files (leading ".")
-// left out. Ordered by name ignoring case, names equal but for case in
+// left out, and so are names that are not valid UTF-8 (they could not be
+// opened again by name). Ordered by name ignoring case, names equal but for case in
 // case-sensitive order; this order decides which of several backs is used.
 // Empty when the folder cannot be listed.
 QStringList PictureFiles(const QString& folderPath);

@@ -9,11 +9,13 @@
 #include "themes/ThemeLook.h"
 #include "themes/ThemeStore.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -136,10 +138,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Saved as the editor saves, then loaded again: the same records, for
     // every theme whose value the file can carry whole (one line, no NUL, at
     // most the 254 characters a read gives back).
+    // Two names that differ only in letter case are one key of the file; the
+    // table can hold both only when a name in the file held a NUL and was
+    // listed as two pieces, and saving them keeps one. They are left out.
     fuzz::writeFile(saved, QByteArray());
+    QHash<QString, int> spellings;
+    for (const themes::ThemeRecord& theme : loaded.records)
+        ++spellings[theme.sName.toCaseFolded()];
     QList<themes::ThemeRecord> stored;
     for (const themes::ThemeRecord& theme : loaded.records) {
-        if (theme.sName.isEmpty() || theme.sFontName.isEmpty())
+        if (theme.sName.isEmpty() || theme.sFontName.isEmpty() ||
+            spellings.value(theme.sName.toCaseFolded()) > 1)
             continue;
         const QString value = themes::ThemeValueText(theme);
         if (value.size() > 254 || value.contains(QChar(0)) || value.contains(QLatin1Char('\r')) ||
@@ -152,6 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Loaded again = load(saved);
     for (const themes::ThemeRecord& theme : stored) {
         const std::int16_t index = themes::FindTheme(theme.sName);
+        if (index < 0 && qEnvironmentVariableIsSet("FUZZ_TRACE")) {
+            std::fprintf(stderr, "saved theme %s not found; file:\n%s\n",
+                         theme.sName.toUtf8().toPercentEncoding().constData(),
+                         fuzz::readFile(saved).toPercentEncoding(" =[];\r").constData());
+        }
         FUZZ_CHECK(index >= 0);
         FUZZ_CHECK(sameRecord(again.records[std::size_t(index)], theme));
     }

@@ -194,7 +194,9 @@ bool makeHostile(Game& g, Hostile kind) {
                makeLink(QStringLiteral("absent.jpg"), dir + "/Jouable/dos.jpg");
     case Hostile::Fifos:
         // A FIFO opened for reading waits for a writer: none of these may be opened.
+        // A device never ends: read whole, /dev/zero would fill the memory.
         return makeFifo(dir + "/dos_defaut.jpg") && makeFifo(dir + "/face_defaut.jpg") &&
+               makeLink(QStringLiteral("/dev/zero"), dir + "/Jouable/zero.jpg") &&
                makeFifo(dir + "/Jouable/tuyau.jpg") && makeFifo(dir + "/Jouable/dos.gif") &&
                g.addFolder("Paires", Game::plainNames(9) << "chat_1.bmp") &&
                makeFifo(dir + "/Paires/chat_2.bmp");
@@ -305,7 +307,7 @@ private slots:
             << Hostile::LinkLoop << QStringList{"Jouable"} << QStringList{"Cercle1", "Cercle2"};
         QTest::newRow("dangling links")
             << Hostile::DanglingLinks << QStringList{"Jouable"} << QStringList{"Perdu"};
-        QTest::newRow("FIFOs named like pictures")
+        QTest::newRow("FIFOs and a device named like pictures")
             << Hostile::Fifos << QStringList{"Jouable", "Paires"} << QStringList{};
         QTest::newRow("names that are not UTF-8")
             << Hostile::NonUtf8Names << QStringList{"Jouable", "Octets"}
