@@ -39,12 +39,11 @@ QImage loadImage(const QString& path, QSize shownSize) {
         const QSize target = turned ? shownSize.transposed() * 2 : shownSize * 2;
         const QSize full = reader.size();
         // Only shrink: a small picture is kept as it is and stretched by its cell.
-        // Each side is also bounded on its own: keeping the proportions of a
-        // 60000 x 8 strip would ask for a picture hundreds of thousands of pixels
-        // wide, and the cell stretches each side on its own anyway.
+        // The cell stretches each side on its own, so each side is bounded on
+        // its own: keeping the proportions of a 60000 x 8 strip would ask for a
+        // picture hundreds of thousands of pixels wide.
         if (full.isValid() && (full.width() > target.width() || full.height() > target.height()))
-            reader.setScaledSize(
-                full.scaled(target, Qt::KeepAspectRatioByExpanding).boundedTo(target * 4));
+            reader.setScaledSize(full.boundedTo(target));
     }
     return reader.read();
 }
