@@ -248,8 +248,11 @@ pointer_to() {
     xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
     sleep 0.05
 }
-# The open game list's rectangle in client pixels, inside its frame.
-list_rect() { echo "$(($(px 120) + 4)) $(($(px 540) + 2)) 200 400"; }
+# The open game list's rectangle in client pixels, inside its frame. Its
+# height is the list's height before it opens: once open the list is taller
+# (room for 20 lines), so this stays inside it whatever the font, and the
+# card outlines below it are never read as more lines.
+list_rect() { echo "$(($(px 120) + 4)) $(($(px 540) + 2)) 200 $(($(px 4155) - 4))"; }
 list_line_centres() {
     local x y w h
     read -r x y w h <<<"$(list_rect)"
@@ -323,9 +326,20 @@ data="$home/.local/share/cartapareil"
 cp -a "$program_dir" "$work/portable"
 chmod -R u+w "$work/portable"
 [ ${#runner[@]} -eq 0 ] || chown -R "$player_uid:$player_gid" "$work/portable"
+# One line for the random deal, one per sample theme and one per sample deck.
+themes=0
+if [ -f "$program_dir/Cartapareil.ini" ]; then
+    themes="$(LC_ALL=C awk '
+        /^\[/ { in_themes = ($0 ~ /^\[Th.mes\]\r?$/); next }
+        in_themes && /=/ && !/^;/ { n++ }
+        END { print n + 0 }' "$program_dir/Cartapareil.ini")"
+fi
+expected_lines=$((1 + themes + ${#decks[@]}))
 start_and_open_list 5 "$work/portable/cartapareil"
 portable_list="$shown_list"
 portable_lines="$line_count"
+[ "$portable_lines" -eq "$expected_lines" ] ||
+    fail "5. the game list shows $portable_lines lines, expected $expected_lines (random deal, $themes themes, ${#decks[@]} decks)"
 close_game 5
 [ ! -e "$data" ] || fail "5. a game run from a writable folder created $data"
 pass "5. from a writable copy the game lists $portable_lines lines and leaves the player's data folder alone"
