@@ -138,17 +138,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Saved as the editor saves, then loaded again: the same records, for
     // every theme whose value the file can carry whole (one line, no NUL, at
     // most the 254 characters a read gives back).
-    // Two names that differ only in letter case are one key of the file; the
-    // table can hold both only when a name in the file held a NUL and was
-    // listed as two pieces, and saving them keeps one. They are left out.
+    // Two names that differ only in letter case are one key of the file, and
+    // a key loses the blanks at its ends; the table can hold such names only
+    // when a name in the file held a NUL and was listed as pieces, and saving
+    // them cannot give them back. They are left out.
     fuzz::writeFile(saved, QByteArray());
     QHash<QString, int> spellings;
     for (const themes::ThemeRecord& theme : loaded.records)
         ++spellings[theme.sName.toCaseFolded()];
     QList<themes::ThemeRecord> stored;
     for (const themes::ThemeRecord& theme : loaded.records) {
+        const auto isBlank = [](QChar c) {
+            return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+        };
         if (theme.sName.isEmpty() || theme.sFontName.isEmpty() ||
-            spellings.value(theme.sName.toCaseFolded()) > 1)
+            spellings.value(theme.sName.toCaseFolded()) > 1 || isBlank(theme.sName.front()) ||
+            isBlank(theme.sName.back()))
             continue;
         const QString value = themes::ThemeValueText(theme);
         if (value.size() > 254 || value.contains(QChar(0)) || value.contains(QLatin1Char('\r')) ||
