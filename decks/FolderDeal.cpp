@@ -8,19 +8,15 @@
 
 namespace decks {
 
-namespace {
-
-int DrawFreeCell(const FolderDeal& deal, platform::IRandom& random,
+int DrawFreeCell(const std::array<QString, kCellCount>& tags, platform::IRandom& random,
                  const std::function<void()>& pendingEvents) {
     int cell = 0;
     do {
         cell = platform::drawIndex(random, kCellCount);
         pendingEvents();
-    } while (!deal.tags[static_cast<std::size_t>(cell)].isEmpty());
+    } while (!tags[static_cast<std::size_t>(cell)].isEmpty());
     return cell;
 }
-
-} // namespace
 
 FolderDeal DealFolder(const QString& folderPath, const QStringList& pictureFiles,
                       platform::IRandom& random, const std::function<void()>& pendingEvents) {
@@ -54,11 +50,11 @@ FolderDeal DealFolder(const QString& folderPath, const QStringList& pictureFiles
         used[static_cast<std::size_t>(r)] = true;
         const QString& currentName = pictureFiles[r];
 
-        const int c = DrawFreeCell(deal, random, pendingEvents);
+        const int c = DrawFreeCell(deal.tags, random, pendingEvents);
         deal.tags[static_cast<std::size_t>(c)] = currentName;
         deal.faceFiles[static_cast<std::size_t>(c)] = currentName;
 
-        const int d = DrawFreeCell(deal, random, pendingEvents);
+        const int d = DrawFreeCell(deal.tags, random, pendingEvents);
         deal.tags[static_cast<std::size_t>(d)] = currentName;
         deal.faceFiles[static_cast<std::size_t>(d)] = currentName;
 

@@ -21,6 +21,12 @@ struct FolderDeal {
     bool complete = false; // false when the folder ran out of pictures before ten pairs
 };
 
+// A free cell (one whose tag is still empty) drawn at random, drawing again
+// while the cell drawn is taken; pendingEvents runs after every draw. Both
+// deals place their pairs this way.
+int DrawFreeCell(const std::array<QString, kCellCount>& tags, platform::IRandom& random,
+                 const std::function<void()>& pendingEvents);
+
 // pictureFiles is the folder's picture list (PictureFiles); pendingEvents is
 // called after every random draw, as the game lets window events run there.
 FolderDeal DealFolder(const QString& folderPath, const QStringList& pictureFiles,

@@ -13,16 +13,6 @@ QStringList Elements(const QString& expanded) {
     return expanded.isEmpty() ? QStringList() : expanded.split(u',');
 }
 
-int DrawFreeCell(const ThemeDeal& deal, platform::IRandom& random,
-                 const std::function<void()>& pendingEvents) {
-    int cell = 0;
-    do {
-        cell = platform::drawIndex(random, kCellCount);
-        pendingEvents();
-    } while (!deal.tags[static_cast<std::size_t>(cell)].isEmpty());
-    return cell;
-}
-
 } // namespace
 
 long DistinctElementCount(const QString& expanded) {
@@ -73,9 +63,9 @@ ThemeDeal DealTheme(const themes::ThemeRecord& theme, platform::IRandom& random,
         pair.element = list1[r];
         used[static_cast<std::size_t>(r)] = true;
 
-        pair.firstCell = DrawFreeCell(deal, random, pendingEvents);
+        pair.firstCell = DrawFreeCell(deal.tags, random, pendingEvents);
         deal.tags[static_cast<std::size_t>(pair.firstCell)] = pair.element;
-        pair.secondCell = DrawFreeCell(deal, random, pendingEvents);
+        pair.secondCell = DrawFreeCell(deal.tags, random, pendingEvents);
         deal.tags[static_cast<std::size_t>(pair.secondCell)] = pair.element;
 
         if (deal.withPartners) {

@@ -29,15 +29,9 @@ namespace game {
 
 using platform::twips;
 using platform::twipsRect;
+using platform::windowsFont;
 
 namespace {
-
-QFont windowsFont(const QString& family, double points, bool bold = false) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 constexpr std::int32_t kFlashOrange = platform::rgb(255, 192, 96);
 constexpr std::int32_t kMarker1 = platform::rgb(33, 138, 189);

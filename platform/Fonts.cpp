@@ -60,4 +60,11 @@ QStringList installedFontNames() {
     return names;
 }
 
+QFont windowsFont(const QString& family, double points, bool bold) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace platform

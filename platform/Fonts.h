@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QString>
 #include <QStringList>
 
 namespace platform {
@@ -9,5 +11,8 @@ void installFontSubstitutions();
 
 // The names of the installed screen fonts, in the system's order.
 QStringList installedFontNames();
+
+// A font as the forms give it: a family, a size in points, bold or not.
+QFont windowsFont(const QString& family, double points, bool bold = false);
 
 } // namespace platform

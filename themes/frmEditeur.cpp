@@ -4,6 +4,7 @@
 
 #include "platform/Artwork.h"
 #include "platform/Conversions.h"
+#include "platform/Fonts.h"
 #include "platform/ImageCell.h"
 #include "platform/PictureBox.h"
 #include "platform/SortedListBox.h"
@@ -28,15 +29,9 @@ namespace themes {
 
 using platform::twips;
 using platform::twipsRect;
+using platform::windowsFont;
 
 namespace {
-
-QFont windowsFont(const QString& family, double points, bool bold = false) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 // The size scroll bar runs from this value at its top end to the lower one
 // at its bottom end, so that its upper arrow raises the size.
