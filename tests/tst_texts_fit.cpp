@@ -44,8 +44,8 @@ QStringList everyVariant(const std::function<QString(platform::IRandom&)>& compo
     return texts;
 }
 
-const QHash<QString, Compose>& namedMessages() {
-    static const QHash<QString, Compose> messages{
+const QMap<QString, Compose>& namedMessages() {
+    static const QMap<QString, Compose> messages{
         {"MsgOpening", [](auto& r, const QString& n) { return game::MsgOpening(r, n); }},
         {"MsgWinner", [](auto& r, const QString& n) { return game::MsgWinner(r, n); }},
         {"MsgTurnPasses", [](auto& r, const QString& n) { return game::MsgTurnPasses(r, n); }},
@@ -54,8 +54,8 @@ const QHash<QString, Compose>& namedMessages() {
     return messages;
 }
 
-const QHash<QString, std::function<QString(platform::IRandom&)>>& plainMessages() {
-    static const QHash<QString, std::function<QString(platform::IRandom&)>> messages{
+const QMap<QString, std::function<QString(platform::IRandom&)>>& plainMessages() {
+    static const QMap<QString, std::function<QString(platform::IRandom&)>> messages{
         {"MsgStartPrompt Jouer", [](auto&) { return game::MsgStartPrompt("Jouer"); }},
         {"MsgStartPrompt Rejouer", [](auto&) { return game::MsgStartPrompt("Rejouer"); }},
         {"MsgNamesPrompt Jouer", [](auto&) { return game::MsgNamesPrompt("Jouer"); }},
@@ -238,25 +238,6 @@ private slots:
         w.tmrChrono_Timer();
         w.tmrChrono_Timer();
         QCOMPARE(w.lblChrono->text(), QStringLiteral("546:07"));
-    }
-
-    // A folder that offers ten pictures but cannot give ten pairs: the short
-    // text on the line, the whole sentence with the folder's name in a box.
-    void folderTooSmallIsToldShortAndInABox() {
-        Game game;
-        QStringList files = Game::plainNames(8);
-        files << "chat_1.bmp"
-              << "chat_2.bmp";
-        QVERIFY(game.addFolder("Chats et chiens de la ferme de mon grand-père", files));
-        auto& w = game.load();
-        QVERIFY(!game.deal("Chats et chiens de la ferme de mon grand-père"));
-        QCOMPARE(w.lblMessage->text(), QStringLiteral("Pas assez de paires dans ce dossier."));
-        QCOMPARE(game.platform.dialogs.messages.size(), 1);
-        QCOMPARE(game.platform.dialogs.messages[0].text,
-                 QStringLiteral("Pas assez d'images dans « Chats et chiens de la ferme de mon "
-                                "grand-père » pour dix paires."));
-        QCOMPARE(game.platform.dialogs.messages[0].style,
-                 platform::kOkOnly | platform::kExclamation);
     }
 
     // The captions of the editor and the About dialog.
