@@ -3,6 +3,8 @@
 #include "about/ProgramInfo.h"
 #include "platform/Conversions.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QStringList>
 #include <cmath>
 
@@ -81,6 +83,38 @@ QString MsgPlaysAgain(platform::IRandom& random, const QString& name) {
     if (CoinFlip(random))
         return QStringLiteral("C'est encore à ") + name + RP(random, kEndings);
     return name + QStringLiteral(" joue encore") + RP(random, kEndings);
+}
+
+QString MsgFolderTooSmall() {
+    return QStringLiteral("Pas assez de paires dans ce dossier.");
+}
+
+QString MsgThemeTooSmall() {
+    return QStringLiteral("Pas assez de paires dans ce thème.");
+}
+
+QString MessageWithName(const std::function<QString(const QString& name)>& compose,
+                        const QString& name, const QLabel& line) {
+    // A character no phrase holds marks where the name goes.
+    const QString mark(QChar(0xFFFC));
+    const QString marked = compose(mark);
+    const qsizetype at = marked.indexOf(mark);
+    if (at < 0)
+        return marked;
+    QFont smallest = line.font();
+    if (smallest.pointSizeF() > 0)
+        smallest.setPointSizeF(smallest.pointSizeF() * kSmallestLineScale);
+    else
+        smallest.setPixelSize(int(smallest.pixelSize() * kSmallestLineScale));
+    const QFontMetricsF metrics(smallest);
+    QString around = marked;
+    around.remove(at, 1);
+    // Two pixels kept for what joining the pieces adds (kerning).
+    const qreal room = line.contentsRect().width() - 2 - metrics.horizontalAdvance(around);
+    QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(room, qreal(0)));
+    if (shown.isEmpty() && !name.isEmpty())
+        shown = QStringLiteral("…");
+    return marked.left(at) + shown + marked.mid(at + 1);
 }
 
 QString WindowCaption(const QString& deckName, int playerCount, const QString& player1,

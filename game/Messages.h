@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+class QLabel;
 
 // Everything the main window says on its message line and in its caption.
 // Phrases are drawn at random anew each time a message is composed.
@@ -33,6 +36,19 @@ QString MsgWinner(platform::IRandom& random, const QString& name);
 QString MsgTie(platform::IRandom& random);
 QString MsgTurnPasses(platform::IRandom& random, const QString& name);
 QString MsgPlaysAgain(platform::IRandom& random, const QString& name);
+
+// The message line after a deck that cannot give ten pairs was chosen; a box
+// tells the whole sentence with the deck's name.
+QString MsgFolderTooSmall();
+QString MsgThemeTooSmall();
+
+// A message that names a player, as the message line shows it. The message is
+// composed once; the name then takes its place, shortened with "…" only when
+// the line could not hold it whole even drawn in its smallest font
+// (kSmallestLineScale of its own; the line shrinks its font as far as needed).
+constexpr double kSmallestLineScale = 0.75;
+QString MessageWithName(const std::function<QString(const QString& name)>& compose,
+                        const QString& name, const QLabel& line);
 
 // The window caption: the deck, the players, then the title and version.
 QString WindowCaption(const QString& deckName, int playerCount, const QString& player1,

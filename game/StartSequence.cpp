@@ -8,6 +8,7 @@
 #include "decks/Names.h"
 #include "game/Colours.h"
 #include "game/Messages.h"
+#include "platform/Dialogs.h"
 #include "platform/Pictures.h"
 
 #include <QScopeGuard>
@@ -60,12 +61,14 @@ void frmMemory::StartSequence() {
     m_services.random.seedFromTime();
 
     if (m_state.lDeckKind == kFolderEntry && !DealFolder()) {
-        AbandonStart(QStringLiteral("Pas assez d'images dans « %1 » pour dix paires.")
+        AbandonStart(MsgFolderTooSmall(),
+                     QStringLiteral("Pas assez d'images dans « %1 » pour dix paires.")
                          .arg(decks::AfterLastSeparator(File1.path, "/")));
         return;
     }
     if (m_state.lDeckKind == kThemeEntry && !DealTheme()) {
-        AbandonStart(QStringLiteral("Pas assez d'éléments différents dans « %1 » pour dix paires.")
+        AbandonStart(MsgThemeTooSmall(),
+                     QStringLiteral("Pas assez d'éléments différents dans « %1 » pour dix paires.")
                          .arg(ChosenThemeName()));
         return;
     }
@@ -97,8 +100,9 @@ void frmMemory::StartSequence() {
         tmrCache->setInterval(2000);
         m_state.iCurrentPlayer =
             static_cast<std::int16_t>(platform::drawIndex(m_services.random, 2));
-        lblMessage->setText(
-            MsgOpening(m_services.random, m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName));
+        lblMessage->setText(MessageWithName(
+            [this](const QString& name) { return MsgOpening(m_services.random, name); },
+            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
         SetPlayerBlinking(true);
     }
 
@@ -135,8 +139,10 @@ bool frmMemory::DealFolder() {
     return true;
 }
 
-void frmMemory::AbandonStart(const QString& reason) {
-    // The chosen folder cannot give ten pairs: back to the idle board, saying why.
+void frmMemory::AbandonStart(const QString& shortReason, const QString& reason) {
+    // The chosen deck cannot give ten pairs: back to the idle board, saying
+    // why on the line, and in a box with the deck's name, which a random
+    // choice did not show.
     ShowDefaultBacks();
     fraJeu->show();
     fraJoueurs->setEnabled(true);
@@ -147,8 +153,10 @@ void frmMemory::AbandonStart(const QString& reason) {
     UpdateWindowCaption();
     setMessageBack(kMsgGrey);
     setMessageFore(kMsgWhite);
-    lblMessage->setText(reason);
+    lblMessage->setText(shortReason);
     SetStartButtonFlashing(true);
+    m_services.dialogs.messageBox(this, reason, platform::kOkOnly | platform::kExclamation,
+                                  QStringLiteral("Attention !"));
 }
 
 } // namespace game

@@ -74,7 +74,9 @@ void frmMemory::imgCase_Click(int index) {
             const auto& second = m_state.aPlayers[1];
             if (first.iScore != second.iScore) {
                 const auto& winner = first.iScore > second.iScore ? first : second;
-                lblMessage->setText(MsgWinner(m_services.random, winner.sPlayerName));
+                lblMessage->setText(MessageWithName(
+                    [this](const QString& name) { return MsgWinner(m_services.random, name); },
+                    winner.sPlayerName, *lblMessage));
             } else {
                 lblMessage->setText(MsgTie(m_services.random));
             }
@@ -103,11 +105,13 @@ void frmMemory::tmrCache_Timer() {
     }
     if (m_state.bLastMissed) {
         m_state.iCurrentPlayer = static_cast<std::int16_t>((m_state.iCurrentPlayer + 1) & 1);
-        lblMessage->setText(
-            MsgTurnPasses(m_services.random, m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName));
+        lblMessage->setText(MessageWithName(
+            [this](const QString& name) { return MsgTurnPasses(m_services.random, name); },
+            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
     } else {
-        lblMessage->setText(
-            MsgPlaysAgain(m_services.random, m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName));
+        lblMessage->setText(MessageWithName(
+            [this](const QString& name) { return MsgPlaysAgain(m_services.random, name); },
+            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
     }
     SetPlayerBlinking(true);
 }

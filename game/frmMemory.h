@@ -138,7 +138,7 @@ private:
     bool DealFolder();
     bool DealTheme();
     QString ChosenThemeName() const;
-    void AbandonStart(const QString& reason);
+    void AbandonStart(const QString& shortReason, const QString& reason);
 
     // Turn rules.
     bool IsFaceDown(int index) const;

@@ -1,16 +1,16 @@
 #include "platform/SortedListBox.h"
 
+#include "platform/NameOrder.h"
+
 namespace platform {
 
 namespace {
 
-class CaseBlindItem : public QListWidgetItem {
+class NameOrderedItem : public QListWidgetItem {
 public:
     using QListWidgetItem::QListWidgetItem;
     bool operator<(const QListWidgetItem& other) const override {
-        const int order = text().compare(other.text(), Qt::CaseInsensitive);
-        // Lines that differ only in case keep a stable, deterministic order.
-        return order != 0 ? order < 0 : text() < other.text();
+        return CompareNames(text(), other.text()) < 0;
     }
 };
 
@@ -23,7 +23,7 @@ SortedListBox::SortedListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 int SortedListBox::addLine(const QString& text, std::int32_t data) {
-    auto* item = new CaseBlindItem(text);
+    auto* item = new NameOrderedItem(text);
     item->setData(Qt::UserRole, data);
     addItem(item);
     return row(item);

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// A list box that keeps its lines in the order of their text, ignoring
-// letter case, and keeps one 32-bit number per line.
+// A list box that keeps its lines in the order of their text (CompareNames:
+// French order, letter case ignored), and keeps one 32-bit number per line.
 class SortedListBox : public QListWidget {
     Q_OBJECT
 public:

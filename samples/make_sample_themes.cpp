@@ -23,18 +23,20 @@ struct SampleTheme {
 };
 
 // In the order a save of the editor leaves them: alphabetical. Each shows one
-// thing themes can do: a number range, a letter range in bold, partners in a
-// second colour (a translation, numbers and their written form) in italic,
-// an underlined list of words.
+// thing themes can do: a number range, letter ranges in bold (a capital and
+// its small letter make a pair), partners in a second colour (a translation,
+// numbers and their written form) in italic, an underlined list of words.
+// Each size makes the widest element of its theme fill most of the card's
+// width in the font that stands in for the theme's.
 const SampleTheme kThemes[] = {
     {u"Animaux en anglais",
-     u"Arial;I;15;0,0,160/200,0,0;chat,chien,cheval,vache,cochon,mouton,poule,canard,lapin,"
+     u"Arial;I;20;0,0,160/200,0,0;chat,chien,cheval,vache,cochon,mouton,poule,canard,lapin,"
      u"souris,oiseau,poisson;cat,dog,horse,cow,pig,sheep,hen,duck,rabbit,mouse,bird,fish"},
-    {u"Couleurs", u"Comic Sans MS;S;15;90,40,0/90,40,0;rouge,vert,bleu,jaune,orange,violet,rose,"
+    {u"Couleurs", u"Comic Sans MS;S;18;90,40,0/90,40,0;rouge,vert,bleu,jaune,orange,violet,rose,"
                   u"marron,gris,noir,blanc,turquoise;"},
-    {u"Lettres de l'alphabet", u"Arial;G;48;128,0,0/128,0,0;[A-Z];"},
-    {u"Nombres de 1 à 20", u"Comic Sans MS;;40;0,0,128/0,0,128;[1-20];"},
-    {u"Nombres en lettres", u"Times New Roman;GI;17;0,90,0/128,0,128;[1-12];un,deux,trois,"
+    {u"Lettres de l'alphabet", u"Arial;G;66;128,0,0/0,0,160;[A-Z];[a-z]"},
+    {u"Nombres de 1 à 20", u"Comic Sans MS;;60;0,0,128/0,0,128;[1-20];"},
+    {u"Nombres en lettres", u"Times New Roman;GI;26;0,90,0/128,0,128;[1-12];un,deux,trois,"
                             u"quatre,cinq,six,sept,huit,neuf,dix,onze,douze"},
 };
 

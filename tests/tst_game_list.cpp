@@ -413,7 +413,12 @@ private slots:
             QVERIFY(g.showsDefaultBack(i));
             QVERIFY(w.imgCase[i]->tag.isEmpty());
         }
-        QVERIFY(w.lblMessage->text().contains("Jumeaux"));
+        // Said short on the line; the box names the folder.
+        QCOMPARE(w.lblMessage->text(), QString("Pas assez de paires dans ce dossier."));
+        QCOMPARE(g.platform.dialogs.messages.size(), 1);
+        QCOMPARE(g.platform.dialogs.messages[0].text,
+                 QString("Pas assez d'images dans « Jumeaux » pour dix paires."));
+        QCOMPARE(g.platform.dialogs.messages[0].style, platform::kOkOnly | platform::kExclamation);
         QCOMPARE(game::backColour(w.lblMessage), kGrey);
         QCOMPARE(game::foreColour(w.lblMessage), kWhite);
         QCOMPARE(w.windowTitle(), kIdleCaption);

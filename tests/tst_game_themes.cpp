@@ -346,9 +346,14 @@ private slots:
 
         QVERIFY(!g.deal("Pauvre"));
         QCOMPARE(g.platform.random.draws, drawsBefore);
+        // The line says it short, the box names the theme.
+        QCOMPARE(w.lblMessage->text(), QStringLiteral("Pas assez de paires dans ce thème."));
+        QCOMPARE(g.platform.dialogs.messages.size(), 1);
         QCOMPARE(
-            w.lblMessage->text(),
+            g.platform.dialogs.messages[0].text,
             QStringLiteral("Pas assez d'éléments différents dans « Pauvre » pour dix paires."));
+        QCOMPARE(g.platform.dialogs.messages[0].title, QStringLiteral("Attention !"));
+        QCOMPARE(g.platform.dialogs.messages[0].style, platform::kOkOnly | platform::kExclamation);
         QCOMPARE(w.windowTitle(), kIdleCaption);
         for (int i = 0; i < 20; ++i) {
             QVERIFY(g.showsDefaultBack(i));

@@ -1,11 +1,15 @@
 // The sample themes the build writes beside the program: what the file holds,
 // and that a settings file already there is never touched.
 
+#include "decks/TextCard.h"
+#include "platform/Fonts.h"
 #include "themes/ElementList.h"
 #include "themes/ThemeLook.h"
 #include "themes/ThemeStore.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,12 +32,33 @@ int runGenerator(const QString& folder, QString* output = nullptr) {
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
 }
 
+// Loads the sample themes into the theme table, with the fonts this machine
+// has (or stands in for), as the game does.
+bool loadSamples(const QString& folder) {
+    if (runGenerator(folder) != 0)
+        return false;
+    const QStringList installed = platform::installedFontNames();
+    themes::LoadTargets targets;
+    targets.sIniPath = folder + QStringLiteral("/Cartapareil.ini");
+    targets.isInstalledFont = [&](const QString& name) {
+        return installed.contains(name, Qt::CaseInsensitive);
+    };
+    themes::LoadThemes(targets);
+    return true;
+}
+
+QStringList elementsOf(const QString& expanded) {
+    return expanded.isEmpty() ? QStringList() : expanded.split(QLatin1Char(','));
+}
+
 } // namespace
 
 class TestSampleThemes : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { platform::installFontSubstitutions(); }
+
     void writesPlayableThemesInTheFileFormat() {
         QTemporaryDir dir;
         QString said;
@@ -83,6 +108,66 @@ private slots:
         QVERIFY(partners);
         QVERIFY(styled);
         QVERIFY(themes::FindTheme(QStringLiteral("Nombres de 1 à 20")) >= 0);
+    }
+
+    // Young readers see big texts: the widest element of each sample theme,
+    // of either list, fills most of the card's width in the card font the deal
+    // sets, and every element fits inside the card.
+    void elementsFillTheCard_data() {
+        QTest::addColumn<QString>("theme");
+        for (const char* name : {"Animaux en anglais", "Couleurs", "Lettres de l'alphabet",
+                                 "Nombres de 1 à 20", "Nombres en lettres"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+
+    void elementsFillTheCard() {
+        QFETCH(QString, theme);
+        QTemporaryDir dir;
+        QVERIFY(loadSamples(dir.path()));
+        const std::int16_t found = themes::FindTheme(theme);
+        QVERIFY(found >= 0);
+        const themes::ThemeRecord& record = themes::aThemes.at(std::size_t(found));
+
+        QFont font(record.sFontName);
+        font.setPointSizeF(record.sngFontSize);
+        const themes::StyleFlags style = themes::StyleFromCode(record.sStyle);
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
+        font.setUnderline(style.underline);
+        // Measured on a card as the renderer draws it.
+        const QImage card(decks::kTextCardSize, decks::kTextCardSize,
+                          QImage::Format_ARGB32_Premultiplied);
+        const QFontMetricsF metrics(font, &card);
+        QVERIFY(metrics.height() <= decks::kTextCardSize);
+
+        qreal widest = 0;
+        for (const QString& element :
+             elementsOf(record.sList1Expanded) + elementsOf(record.sList2Expanded)) {
+            const qreal width = metrics.horizontalAdvance(element);
+            const QRectF ink = metrics.tightBoundingRect(element);
+            QVERIFY2(width <= decks::kTextCardSize && ink.width() <= decks::kTextCardSize,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(element).arg(width)));
+            widest = std::max(widest, width);
+        }
+        QVERIFY2(widest >= 0.7 * decks::kTextCardSize,
+                 qPrintable(QStringLiteral("widest element %1 px").arg(widest)));
+    }
+
+    // Each capital letter is paired with its small letter.
+    void lettersPairWithTheirSmallLetter() {
+        QTemporaryDir dir;
+        QVERIFY(loadSamples(dir.path()));
+        const std::int16_t found = themes::FindTheme(QStringLiteral("Lettres de l'alphabet"));
+        QVERIFY(found >= 0);
+        const themes::ThemeRecord& record = themes::aThemes.at(std::size_t(found));
+        const QStringList capitals = elementsOf(record.sList1Expanded);
+        const QStringList small = elementsOf(record.sList2Expanded);
+        QCOMPARE(capitals.size(), 26);
+        QCOMPARE(small.size(), 26);
+        for (int i = 0; i < 26; ++i) {
+            QCOMPARE(capitals.at(i), QString(QChar('A' + i)));
+            QCOMPARE(small.at(i), QString(QChar('a' + i)));
+        }
     }
 
     void anExistingFileIsKept() {

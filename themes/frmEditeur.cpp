@@ -6,6 +6,7 @@
 #include "platform/Conversions.h"
 #include "platform/Fonts.h"
 #include "platform/ImageCell.h"
+#include "platform/NameOrder.h"
 #include "platform/PictureBox.h"
 #include "platform/SortedListBox.h"
 #include "platform/Twips.h"
@@ -375,7 +376,7 @@ void frmEditeur::clearFontNames() {
 void frmEditeur::addFontName(const QString& name) {
     int at = 0;
     while (at < cbxPoliceGrille->count() &&
-           QString::compare(cbxPoliceGrille->itemText(at), name, Qt::CaseInsensitive) <= 0)
+           platform::CompareNames(cbxPoliceGrille->itemText(at), name) <= 0)
         ++at;
     cbxPoliceGrille->insertItem(at, name);
 }
