@@ -91,6 +91,50 @@ QString ThemeNameProblem(const QString& name) {
     return {};
 }
 
+QString ThemeSaveProblem(const ThemeRecord& theme) {
+    const QString shown = QStringLiteral("« ") + theme.sName + QStringLiteral(" »");
+    if (const QString problem = ThemeNameProblem(theme.sName); !problem.isEmpty())
+        return QStringLiteral("Le thème %1 ne peut pas être enregistré. %2").arg(shown, problem);
+    // The file keeps one theme to a line: a line break would cut its value.
+    const std::array<std::pair<const QString*, QString>, 5> fields{{
+        {&theme.sFontName, QStringLiteral("le nom de sa police")},
+        {&theme.sStyle, QStringLiteral("son style")},
+        {&theme.sColours, QStringLiteral("ses couleurs")},
+        {&theme.sList1, QStringLiteral("sa liste 1")},
+        {&theme.sList2, QStringLiteral("sa liste 2")},
+    }};
+    for (const auto& [value, what] : fields) {
+        if (value->contains(u'\r') || value->contains(u'\n'))
+            return QStringLiteral("Le thème %1 ne peut pas être enregistré : %2 contient un saut "
+                                  "de ligne, que le fichier des thèmes ne sait pas garder.")
+                .arg(shown, what);
+    }
+    return {};
+}
+
+QString ListWithCommas(const QString& text) {
+    QString fixed;
+    fixed.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue; // the LF that follows gives the one ","
+        fixed += (c == u';' || c == u'\r' || c == u'\n') ? QChar(u',') : c;
+    }
+    return fixed;
+}
+
+int PositionWithCommas(const QString& text, int position) {
+    // Each CR LF before the position shrinks to one character; a position
+    // between its CR and its LF lands after the ",".
+    int moved = position;
+    for (int i = 1; i < position && i < text.size(); ++i) {
+        if (text[i] == u'\n' && text[i - 1] == u'\r')
+            --moved;
+    }
+    return moved;
+}
+
 int LastElementIndex(const QString& expanded) {
     return static_cast<int>(
         std::min<long>(CountElements(expanded) - 1, frmEditeur::kMaxElementIndex));
@@ -256,6 +300,12 @@ void frmEditeur::buildControls() {
 
 void frmEditeur::connectEvents() {
     connect(lstThemes, &QListWidget::itemSelectionChanged, this, &frmEditeur::lstThemes_Click);
+    // A click on the line already selected changes no selection, yet selects
+    // its theme anew.
+    connect(lstThemes, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() == m_lineAtPress && index.row() == selectedThemeLine())
+            lstThemes_Click();
+    });
     connect(lstThemes, &QListWidget::itemDoubleClicked, this, &frmEditeur::cmdRenommer_Click);
     connect(cmdAjouter, &QPushButton::clicked, this, &frmEditeur::cmdAjouter_Click);
     connect(cmdRenommer, &QPushButton::clicked, this, &frmEditeur::cmdRenommer_Click);
@@ -284,7 +334,7 @@ void frmEditeur::connectEvents() {
           static_cast<QWidget*>(chkStyle[2]), static_cast<QWidget*>(cmdCouleur1),
           static_cast<QWidget*>(cmdCouleur2), static_cast<QWidget*>(txtData1),
           static_cast<QWidget*>(txtData2), static_cast<QWidget*>(txtDataFormat1),
-          static_cast<QWidget*>(txtDataFormat2)})
+          static_cast<QWidget*>(txtDataFormat2), lstThemes->viewport()})
         watched->installEventFilter(this);
 }
 
@@ -439,6 +489,15 @@ bool frmEditeur::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    case QEvent::MouseButtonPress:
+        if (watched == lstThemes->viewport())
+            m_lineAtPress = selectedThemeLine();
+        break;
+    case QEvent::MouseButtonDblClick:
+        // The second click of a double-click renames; it selects nothing anew.
+        if (watched == lstThemes->viewport())
+            m_lineAtPress = -1;
+        break;
     case QEvent::MouseButtonRelease:
         if (watched == cmdRenommer || watched == cmdSupprimer)
             focusThemeList();

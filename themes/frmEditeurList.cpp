@@ -173,23 +173,30 @@ void frmEditeur::cmdSupprimer_Click() {
 }
 
 bool frmEditeur::cmdEnregistrer_Click() {
+    // The selected theme stays the one the controls edit: the themes are
+    // read here without moving iCurrentTheme, so that a save that fails
+    // leaves the editor as it was.
     QList<std::pair<QString, QString>> entries;
     QString sReport;
     for (int i = 0; i < lstThemes->lineCount(); ++i) {
-        iCurrentTheme = FindTheme(lstThemes->lineText(i));
-        const ThemeRecord* theme = currentTheme();
-        if (!theme)
+        const std::int16_t found = FindTheme(lstThemes->lineText(i));
+        if (found < 0 || static_cast<std::size_t>(found) >= aThemes.size())
             continue;
-        entries.append({theme->sName, ThemeValueText(*theme)});
+        const ThemeRecord& theme = aThemes[static_cast<std::size_t>(found)];
+        if (const QString problem = ThemeSaveProblem(theme); !problem.isEmpty()) {
+            tellSaveRefused(problem);
+            return false;
+        }
+        entries.append({theme.sName, ThemeValueText(theme)});
         // The expanded lists always hold the expansion of the lists as typed.
         const auto incomplete = [](const QString& list, const QString& expanded) {
             return !list.isEmpty() && CountElements(expanded) < kPlayableElementCount;
         };
-        if (incomplete(theme->sList1, theme->sList1Expanded))
-            sReport += QStringLiteral("- ") + theme->sName + QStringLiteral(" (Liste ") +
+        if (incomplete(theme.sList1, theme.sList1Expanded))
+            sReport += QStringLiteral("- ") + theme.sName + QStringLiteral(" (Liste ") +
                        QStringLiteral("1)") + QStringLiteral("\r\n");
-        if (incomplete(theme->sList2, theme->sList2Expanded))
-            sReport += QStringLiteral("- ") + theme->sName + QStringLiteral(" (Liste ") +
+        if (incomplete(theme.sList2, theme.sList2Expanded))
+            sReport += QStringLiteral("- ") + theme.sName + QStringLiteral(" (Liste ") +
                        QStringLiteral("2)") + QStringLiteral("\r\n");
     }
     // The whole section in one write: a failed or cut write leaves the file
@@ -222,6 +229,14 @@ void frmEditeur::cmdFermer_Click() {
     if (m_host.xUpdateDossiers)
         m_host.xUpdateDossiers();
     hide();
+}
+
+void frmEditeur::tellSaveRefused(const QString& why) {
+    m_dialogs.messageBox(this,
+                         QStringLiteral("Les thèmes n'ont pas pu être enregistrés.\r\n\r\n") + why +
+                             QStringLiteral("\r\n\r\nLe fichier des thèmes n'a pas été modifié. "
+                                            "Vos modifications restent dans l'éditeur."),
+                         platform::kOkOnly | platform::kExclamation, kTitleAttention);
 }
 
 void frmEditeur::tellWriteFailure(const QString& what) {
