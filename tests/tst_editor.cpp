@@ -178,7 +178,6 @@ private slots:
         QCOMPARE(w.iSizeLow, 6);
         QCOMPARE(w.iSizeHigh, 80);
         QCOMPARE(w.sizeValue(), 8);
-        QCOMPARE(w.txtTailleGrille->text(), QStringLiteral("8"));
         QCOMPARE(w.elementMax(), 50);
         QCOMPARE(w.hscElement->pageStep(), 5);
         QCOMPARE(w.cmdCouleur1->cursor().shape(), Qt::BitmapCursor);
@@ -191,6 +190,56 @@ private slots:
         // The font list keeps its names in order.
         QCOMPARE(w.cbxPoliceGrille->itemText(0), QStringLiteral("Arial"));
         QCOMPARE(w.cbxPoliceGrille->itemText(3), QStringLiteral("Tahoma"));
+    }
+
+    // Each style toggle shows its own style, and only that one.
+    void styleCaptionsShowTheirOwnStyle_data() {
+        QTest::addColumn<int>("toggle");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        QTest::newRow("G") << 0 << "G" << true << false << false;
+        QTest::newRow("I") << 1 << "I" << false << true << false;
+        QTest::newRow("S") << 2 << "S" << false << false << true;
+    }
+    void styleCaptionsShowTheirOwnStyle() {
+        QFETCH(int, toggle);
+        QFETCH(QString, caption);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        Editor e;
+        const QPushButton* button = e.w->chkStyle[static_cast<std::size_t>(toggle)];
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(button->font().pointSizeF(), 14.25);
+        QCOMPARE(button->font().bold(), bold);
+        QCOMPARE(button->font().italic(), italic);
+        QCOMPARE(button->font().underline(), underline);
+    }
+
+    // Before a theme is chosen the font and size boxes show nothing; a theme
+    // whose size is the one the bar starts at still shows it.
+    void fontAndSizeBlankUntilAThemeIsChosen() {
+        Editor e;
+        e.writeThemes({"Huit=Courier New;;8;0,0,0/0,0,0;a;"});
+        e.open();
+        frmEditeur& w = *e.w;
+        QCOMPARE(w.cbxPoliceGrille->count(), 4);
+        QCOMPARE(w.cbxPoliceGrille->currentIndex(), -1);
+        QCOMPARE(w.cbxPoliceGrille->currentText(), QString());
+        QCOMPARE(w.txtTailleGrille->text(), QString());
+        QCOMPARE(w.sizeValue(), 8);
+        e.select(QStringLiteral("Huit"));
+        QCOMPARE(w.cbxPoliceGrille->currentText(), QStringLiteral("Courier New"));
+        QCOMPARE(w.txtTailleGrille->text(), QStringLiteral("8"));
+        QCOMPARE(e.current().sngFontSize, 8.0f);
+        QCOMPARE(bThemesDirty, 0);
+        // Adding fonts to a filled list keeps what it shows.
+        w.addFontName(QStringLiteral("Aaa"));
+        QCOMPARE(w.cbxPoliceGrille->currentText(), QStringLiteral("Courier New"));
+        QCOMPARE(e.current().sFontName, QStringLiteral("Courier New"));
     }
 
     void escAndCloseBoxHideAfterClosing() {
@@ -431,16 +480,26 @@ private slots:
 
     void addRefusesNamesTheFileCannotHold_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("equals") << "a=b";
-        QTest::newRow("semicolon first") << ";a";
-        QTest::newRow("bracket first") << "[a]";
-        QTest::newRow("blank at end") << "Nombres ";
-        QTest::newRow("blank at start") << " Nombres";
-        QTest::newRow("blanks only") << "   ";
-        QTest::newRow("outside the code page") << "\u0141\u00f3d\u017a";
+        QTest::addColumn<QString>("says");
+        QTest::newRow("equals") << "a=b"
+                                << "contient le signe « = »";
+        QTest::newRow("semicolon first") << ";a"
+                                         << "ne peut pas commencer par « ; »";
+        QTest::newRow("bracket first") << "[a]"
+                                       << "ni par « [ »";
+        QTest::newRow("blank at end") << "Nombres "
+                                      << "commence ou finit par un espace";
+        QTest::newRow("blank at start") << " Nombres"
+                                        << "commence ou finit par un espace";
+        QTest::newRow("blanks only")
+            << "   "
+            << "Le nom d'un thème ne peut pas être fait uniquement d'espaces.";
+        QTest::newRow("outside the code page") << "\u0141\u00f3d\u017a"
+                                               << "un caractère que le fichier des thèmes";
     }
     void addRefusesNamesTheFileCannotHold() {
         QFETCH(QString, name);
+        QFETCH(QString, says);
         Editor e;
         e.writeThemes({kChiffres});
         e.open();
@@ -449,7 +508,7 @@ private slots:
         e.w->cmdAjouter_Click();
         QCOMPARE(d.messages.size(), 1);
         QCOMPARE(d.messages[0].title, QStringLiteral("Ajouter un thème"));
-        QVERIFY(!d.messages[0].text.isEmpty());
+        QVERIFY2(d.messages[0].text.contains(says), qPrintable(d.messages[0].text));
         QCOMPARE(d.inputs.size(), 2);
         QCOMPARE(d.inputs[1].defaultAnswer, name);
         QCOMPARE(e.listed(), (QStringList{"Chiffres", "Nombres"}));

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace themes {
@@ -72,7 +73,7 @@ void SelectAllText(QPlainTextEdit& box) {
 QString ThemeNameProblem(const QString& name) {
     const QString shown = QStringLiteral("« ") + name + QStringLiteral(" »");
     if (name.trimmed().isEmpty())
-        return QStringLiteral("Le nom d'un thème ne peut pas être fait que d'espaces.");
+        return QStringLiteral("Le nom d'un thème ne peut pas être fait uniquement d'espaces.");
     if (name.front().isSpace() || name.back().isSpace())
         return QStringLiteral("Le nom %1 commence ou finit par un espace : enlevez-le.").arg(shown);
     if (name.contains(u'='))
@@ -221,8 +222,8 @@ void frmEditeur::buildControls() {
                                            QStringLiteral("Souligné")};
     const std::array<int, 3> styleLefts{4200, 4635, 5070};
     for (int i = 0; i < 3; ++i) {
+        // Each caption shows the style it stands for, and only that one.
         QFont font = windowsFont(QStringLiteral("Tahoma"), 14.25, i == 0);
-        font.setBold(true);
         font.setItalic(i == 1);
         font.setUnderline(i == 2);
         chkStyle[i] = makeButton(styleCaptions[i], twipsRect(styleLefts[i], 3345, 450, 405), font);
@@ -341,9 +342,12 @@ void frmEditeur::connectEvents() {
 void frmEditeur::Form_Load() {
     iSizeLow = static_cast<std::int16_t>(kSizeTop - vscTailleGrille->maximum());
     iSizeHigh = static_cast<std::int16_t>(kSizeTop - vscTailleGrille->minimum());
-    // The size shown at first; no theme is selected, so only the box follows.
-    setSizeValue(8);
-    vscTailleGrille_Change();
+    // The bar starts at 8, but until a theme is chosen its box stays blank,
+    // as the font list shows no font.
+    {
+        const QSignalBlocker quiet(vscTailleGrille);
+        setSizeValue(8);
+    }
     showElementScroller();
 }
 
@@ -427,6 +431,14 @@ void frmEditeur::addFontName(const QString& name) {
     while (at < cbxPoliceGrille->count() &&
            QString::compare(cbxPoliceGrille->itemText(at), name, Qt::CaseInsensitive) <= 0)
         ++at;
+    // The first name is not a choice: the box stays blank until a theme is
+    // chosen, and filling the list runs no handler.
+    if (cbxPoliceGrille->count() == 0) {
+        const QSignalBlocker quiet(cbxPoliceGrille);
+        cbxPoliceGrille->insertItem(at, name);
+        cbxPoliceGrille->setCurrentIndex(-1);
+        return;
+    }
     cbxPoliceGrille->insertItem(at, name);
 }
 

@@ -37,6 +37,8 @@ void frmEditeur::lstThemes_Click() {
         const ThemeRecord loaded = *theme;
         SelectComboItem(*cbxPoliceGrille, loaded.sFontName, QStringLiteral("Arial"));
         setSizeValue(ValidateInRange(loaded.sngFontSize, iSizeLow, iSizeHigh, 12));
+        // The bar may already stand at this size while its box is still blank.
+        txtTailleGrille->setText(QString::number(sizeValue()));
         const StyleFlags flags = StyleFromCode(loaded.sStyle);
         chkStyle[0]->setChecked(flags.bold);
         chkStyle[1]->setChecked(flags.italic);
