@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 
@@ -240,6 +241,73 @@ private slots:
         w.addFontName(QStringLiteral("Aaa"));
         QCOMPARE(w.cbxPoliceGrille->currentText(), QStringLiteral("Courier New"));
         QCOMPARE(e.current().sFontName, QStringLiteral("Courier New"));
+    }
+
+    // Enter presses the command button that has the focus, as Space does.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ajouter, Return") << "cmdAjouter" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Supprimer, Return") << "cmdSupprimer" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Renommer, keypad Enter")
+            << "cmdRenommer" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Couleur 1, Return") << "cmdCouleur1" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Couleur 2, Return") << "cmdCouleur2" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Enregistrer, Return") << "cmdEnregistrer" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Fermer, Return") << "cmdFermer" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Fermer, space") << "cmdFermer" << int(Qt::Key_Space) << 0;
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        const std::map<QString, QPushButton*> buttons{
+            {"cmdAjouter", e.w->cmdAjouter},   {"cmdSupprimer", e.w->cmdSupprimer},
+            {"cmdRenommer", e.w->cmdRenommer}, {"cmdCouleur1", e.w->cmdCouleur1},
+            {"cmdCouleur2", e.w->cmdCouleur2}, {"cmdEnregistrer", e.w->cmdEnregistrer},
+            {"cmdFermer", e.w->cmdFermer}};
+        QPushButton* pressed = buttons.at(button);
+        QVERIFY(!pressed->autoDefault());
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        pressed->setFocus();
+        QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicks.size(), 1);
+        // A key held down presses the button once.
+        if (e.w->isVisible()) {
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(),
+                             true);
+            QApplication::sendEvent(pressed, &repeat);
+            QCOMPARE(clicks.size(), 1);
+        }
+    }
+
+    // Enter in a text box, in the list or with Shift on a button presses nothing.
+    void enterElsewherePressesNothing() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        e.select(QStringLiteral("Chiffres"));
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (QPushButton* button : e.w->findChildren<QPushButton*>())
+            spies << std::make_shared<QSignalSpy>(button, &QPushButton::clicked);
+        for (QWidget* box : std::initializer_list<QWidget*>{e.w->txtData1, e.w->txtData2,
+                                                            e.w->txtTailleGrille, e.w->lstThemes}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+        e.w->cmdFermer->setFocus();
+        QTest::keyClick(e.w->cmdFermer, Qt::Key_Return, Qt::ShiftModifier);
+        for (const auto& spy : spies)
+            QCOMPARE(spy->size(), 0);
+        QVERIFY(e.w->isVisible());
+        QCOMPARE(e.w->txtData1->text(), QStringLiteral("[1-12]"));
+        QVERIFY(e.platform.dialogs.messages.isEmpty());
+        QVERIFY(e.platform.dialogs.inputs.isEmpty());
     }
 
     void escAndCloseBoxHideAfterClosing() {

@@ -4,6 +4,7 @@
 
 #include "platform/Artwork.h"
 #include "platform/Conversions.h"
+#include "platform/EnterPresses.h"
 #include "platform/Fonts.h"
 #include "platform/ImageCell.h"
 #include "platform/PictureBox.h"
@@ -282,6 +283,11 @@ void frmEditeur::buildControls() {
     cmdEnregistrer =
         makeButton(QStringLiteral("Enregistrer"), twipsRect(2220, 8280, 1575, 375), bold);
     cmdFermer = makeButton(QStringLiteral("Fermer"), twipsRect(4020, 8280, 1575, 375), windowFont);
+    // Enter presses the command button that has the focus; the style toggles
+    // keep Space alone, as check boxes do.
+    for (QPushButton* command : {cmdAjouter, cmdSupprimer, cmdRenommer, cmdCouleur1, cmdCouleur2,
+                                 cmdEnregistrer, cmdFermer})
+        platform::pressOnEnter(*command);
     // The captions sit left of the colour buttons, which overlap their ends.
     cmdCouleur1->raise();
     cmdCouleur2->raise();
