@@ -882,6 +882,9 @@ private slots:
                               << "le nom de sa police contient un saut de ligne";
         QTest::newRow("name") << "name"
                               << "ne peut pas être enregistré. Le nom";
+        QTest::newRow("names differing in case")
+            << "twin"
+            << "Les thèmes « Mmm » et « mmm » ne diffèrent que par";
     }
     void saveRefusedForAValueNamesTheTheme() {
         QFETCH(QString, field);
@@ -894,14 +897,16 @@ private slots:
         e.w->setSizeValue(20);
         const QByteArray before = readBytes(app::sIniPath);
         // What no box of the editor lets through, put straight into the table.
-        if (field == u"name") {
+        const QString brokenName = field == u"name"   ? QStringLiteral("Mm=m")
+                                   : field == u"twin" ? QStringLiteral("mmm")
+                                                      : QStringLiteral("Mmm");
+        if (field == u"name" || field == u"twin") {
             ThemeRecord named = aThemes.front();
-            named.sName = QStringLiteral("Mm=m");
+            named.sName = brokenName;
             aThemes.push_back(named);
             e.w->addThemeName(named.sName);
         }
-        ThemeRecord& broken = aThemes[static_cast<std::size_t>(
-            FindTheme(field == u"name" ? QStringLiteral("Mm=m") : QStringLiteral("Mmm")))];
+        ThemeRecord& broken = aThemes[static_cast<std::size_t>(FindTheme(brokenName))];
         if (field == u"list1")
             broken.sList1 = QStringLiteral("m\nn");
         else if (field == u"list2")
@@ -914,9 +919,9 @@ private slots:
         QCOMPARE(d.messages.size(), 1);
         QCOMPARE(d.messages[0].title, QStringLiteral("Attention !"));
         QCOMPARE(d.messages[0].style, platform::kOkOnly | platform::kExclamation);
-        QVERIFY2(d.messages[0].text.contains(QStringLiteral("Le thème « ") + broken.sName +
-                                             QStringLiteral(" » ne peut pas être enregistré")),
-                 qPrintable(d.messages[0].text));
+        QVERIFY2(
+            d.messages[0].text.contains(QStringLiteral("« ") + broken.sName + QStringLiteral(" »")),
+            qPrintable(d.messages[0].text));
         QVERIFY2(d.messages[0].text.contains(says), qPrintable(d.messages[0].text));
         QVERIFY(!d.messages[0].text.contains(QStringLiteral("disque")));
         QCOMPARE(readBytes(app::sIniPath), before);

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -179,16 +180,25 @@ bool frmEditeur::cmdEnregistrer_Click() {
     // read here without moving iCurrentTheme, so that a save that fails
     // leaves the editor as it was.
     QList<std::pair<QString, QString>> entries;
+    QHash<QString, QString> namesSeen; // the file tells names apart ignoring case
     QString sReport;
     for (int i = 0; i < lstThemes->lineCount(); ++i) {
         const std::int16_t found = FindTheme(lstThemes->lineText(i));
         if (found < 0 || static_cast<std::size_t>(found) >= aThemes.size())
             continue;
         const ThemeRecord& theme = aThemes[static_cast<std::size_t>(found)];
-        if (const QString problem = ThemeSaveProblem(theme); !problem.isEmpty()) {
+        QString problem = ThemeSaveProblem(theme);
+        const QString folded = theme.sName.toCaseFolded();
+        if (problem.isEmpty() && namesSeen.contains(folded))
+            problem = QStringLiteral("Les thèmes « %1 » et « %2 » ne diffèrent que par les "
+                                     "majuscules, que le fichier des thèmes ne distingue pas : "
+                                     "renommez l'un d'eux.")
+                          .arg(namesSeen.value(folded), theme.sName);
+        if (!problem.isEmpty()) {
             tellSaveRefused(problem);
             return false;
         }
+        namesSeen.insert(folded, theme.sName);
         entries.append({theme.sName, ThemeValueText(theme)});
         // The expanded lists always hold the expansion of the lists as typed.
         const auto incomplete = [](const QString& list, const QString& expanded) {
