@@ -52,6 +52,16 @@ int SortedListBox::findExact(const QString& text) const {
     return -1;
 }
 
+QItemSelectionModel::SelectionFlags SortedListBox::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    // A press beside the lines would clear the selection as well.
+    if (selectionMode() == QAbstractItemView::SingleSelection &&
+        (command.testFlag(QItemSelectionModel::Deselect) || !index.isValid()))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
 int SortedListBox::lineNearest(const QPoint& viewportPoint) const {
     if (count() == 0)
         return -1;

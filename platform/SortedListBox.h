@@ -24,6 +24,13 @@ public:
     // Index of the line nearest a point of the viewport: the line under it,
     // or the nearest one when the point lies beyond the lines; -1 for an empty list.
     int lineNearest(const QPoint& viewportPoint) const;
+
+protected:
+    // A single-selection list never loses its selected line to the user:
+    // Ctrl with a click, or with Space, on that line leaves it selected, and
+    // so does a click beside the lines.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 };
 
 } // namespace platform

@@ -162,6 +162,8 @@ private slots:
         QTest::newRow("OK click") << "ok";
         QTest::newRow("Esc") << "esc";
         QTest::newRow("Esc with focus on OK") << "esc-on-ok";
+        QTest::newRow("Enter with focus on OK") << "enter-on-ok";
+        QTest::newRow("keypad Enter with focus on OK") << "keypad-enter-on-ok";
         QTest::newRow("title bar close button") << "close";
     }
     void waysToHide() {
@@ -173,6 +175,10 @@ private slots:
             QTest::keyClick(dialog.get(), Qt::Key_Escape);
         else if (how == "esc-on-ok")
             QTest::keyClick(dialog->OKButton, Qt::Key_Escape);
+        else if (how == "enter-on-ok")
+            QTest::keyClick(dialog->OKButton, Qt::Key_Return);
+        else if (how == "keypad-enter-on-ok")
+            QTest::keyClick(dialog->OKButton, Qt::Key_Enter, Qt::KeypadModifier);
         else
             QVERIFY(dialog->close());
         QVERIFY(!dialog->isVisible());

@@ -12,6 +12,7 @@
 #include "themes/frmEditeur.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 
@@ -177,7 +179,6 @@ private slots:
         QCOMPARE(w.iSizeLow, 6);
         QCOMPARE(w.iSizeHigh, 80);
         QCOMPARE(w.sizeValue(), 8);
-        QCOMPARE(w.txtTailleGrille->text(), QStringLiteral("8"));
         QCOMPARE(w.elementMax(), 50);
         QCOMPARE(w.hscElement->pageStep(), 5);
         QCOMPARE(w.cmdCouleur1->cursor().shape(), Qt::BitmapCursor);
@@ -190,6 +191,123 @@ private slots:
         // The font list keeps its names in order.
         QCOMPARE(w.cbxPoliceGrille->itemText(0), QStringLiteral("Arial"));
         QCOMPARE(w.cbxPoliceGrille->itemText(3), QStringLiteral("Tahoma"));
+    }
+
+    // Each style toggle shows its own style, and only that one.
+    void styleCaptionsShowTheirOwnStyle_data() {
+        QTest::addColumn<int>("toggle");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        QTest::newRow("G") << 0 << "G" << true << false << false;
+        QTest::newRow("I") << 1 << "I" << false << true << false;
+        QTest::newRow("S") << 2 << "S" << false << false << true;
+    }
+    void styleCaptionsShowTheirOwnStyle() {
+        QFETCH(int, toggle);
+        QFETCH(QString, caption);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        Editor e;
+        const QPushButton* button = e.w->chkStyle[static_cast<std::size_t>(toggle)];
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(button->font().pointSizeF(), 14.25);
+        QCOMPARE(button->font().bold(), bold);
+        QCOMPARE(button->font().italic(), italic);
+        QCOMPARE(button->font().underline(), underline);
+    }
+
+    // Before a theme is chosen the font and size boxes show nothing; a theme
+    // whose size is the one the bar starts at still shows it.
+    void fontAndSizeBlankUntilAThemeIsChosen() {
+        Editor e;
+        e.writeThemes({"Huit=Courier New;;8;0,0,0/0,0,0;a;"});
+        e.open();
+        frmEditeur& w = *e.w;
+        QCOMPARE(w.cbxPoliceGrille->count(), 4);
+        QCOMPARE(w.cbxPoliceGrille->currentIndex(), -1);
+        QCOMPARE(w.cbxPoliceGrille->currentText(), QString());
+        QCOMPARE(w.txtTailleGrille->text(), QString());
+        QCOMPARE(w.sizeValue(), 8);
+        e.select(QStringLiteral("Huit"));
+        QCOMPARE(w.cbxPoliceGrille->currentText(), QStringLiteral("Courier New"));
+        QCOMPARE(w.txtTailleGrille->text(), QStringLiteral("8"));
+        QCOMPARE(e.current().sngFontSize, 8.0f);
+        QCOMPARE(bThemesDirty, 0);
+        // Adding fonts to a filled list keeps what it shows.
+        w.addFontName(QStringLiteral("Aaa"));
+        QCOMPARE(w.cbxPoliceGrille->currentText(), QStringLiteral("Courier New"));
+        QCOMPARE(e.current().sFontName, QStringLiteral("Courier New"));
+    }
+
+    // Enter presses the command button that has the focus, as Space does.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ajouter, Return") << "cmdAjouter" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Supprimer, Return") << "cmdSupprimer" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Renommer, keypad Enter")
+            << "cmdRenommer" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Couleur 1, Return") << "cmdCouleur1" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Couleur 2, Return") << "cmdCouleur2" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Enregistrer, Return") << "cmdEnregistrer" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Fermer, Return") << "cmdFermer" << int(Qt::Key_Return) << 0;
+        QTest::newRow("Fermer, space") << "cmdFermer" << int(Qt::Key_Space) << 0;
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        const std::map<QString, QPushButton*> buttons{
+            {"cmdAjouter", e.w->cmdAjouter},   {"cmdSupprimer", e.w->cmdSupprimer},
+            {"cmdRenommer", e.w->cmdRenommer}, {"cmdCouleur1", e.w->cmdCouleur1},
+            {"cmdCouleur2", e.w->cmdCouleur2}, {"cmdEnregistrer", e.w->cmdEnregistrer},
+            {"cmdFermer", e.w->cmdFermer}};
+        QPushButton* pressed = buttons.at(button);
+        QVERIFY(!pressed->autoDefault());
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        pressed->setFocus();
+        QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(clicks.size(), 1);
+        // A key held down presses the button once.
+        if (e.w->isVisible()) {
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(),
+                             true);
+            QApplication::sendEvent(pressed, &repeat);
+            QCOMPARE(clicks.size(), 1);
+        }
+    }
+
+    // Enter in a text box, in the list or with Shift on a button presses nothing.
+    void enterElsewherePressesNothing() {
+        Editor e;
+        e.writeThemes({kChiffres});
+        e.open();
+        e.select(QStringLiteral("Chiffres"));
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (QPushButton* button : e.w->findChildren<QPushButton*>())
+            spies << std::make_shared<QSignalSpy>(button, &QPushButton::clicked);
+        for (QWidget* box : std::initializer_list<QWidget*>{e.w->txtData1, e.w->txtData2,
+                                                            e.w->txtTailleGrille, e.w->lstThemes}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+        e.w->cmdFermer->setFocus();
+        QTest::keyClick(e.w->cmdFermer, Qt::Key_Return, Qt::ShiftModifier);
+        for (const auto& spy : spies)
+            QCOMPARE(spy->size(), 0);
+        QVERIFY(e.w->isVisible());
+        QCOMPARE(e.w->txtData1->text(), QStringLiteral("[1-12]"));
+        QVERIFY(e.platform.dialogs.messages.isEmpty());
+        QVERIFY(e.platform.dialogs.inputs.isEmpty());
     }
 
     void escAndCloseBoxHideAfterClosing() {
@@ -304,6 +422,81 @@ private slots:
         QVERIFY(!e.w->isVisible());
     }
 
+    // The list never loses its selected line to a click: Ctrl+click or
+    // Ctrl+Space on it, or a click below the last line, leaves it selected.
+    void selectedLineStaysSelected() {
+        Editor e;
+        e.writeThemes({kChiffres, kLettres});
+        e.open();
+        platform::SortedListBox* list = e.w->lstThemes;
+        const QRect line = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(e.w->selectedThemeLine(), 0);
+        QCOMPARE(e.current().sName, QStringLiteral("Chiffres"));
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, line.center());
+        QCOMPARE(e.w->selectedThemeLine(), 0);
+        QCOMPARE(list->selectedItems().size(), 1);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(e.w->selectedThemeLine(), 0);
+        const QRect below = list->visualItemRect(list->item(1)).translated(0, 3 * line.height());
+        QVERIFY(!list->itemAt(below.center()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below.center());
+        QCOMPARE(e.w->selectedThemeLine(), 0);
+        QCOMPARE(e.current().sName, QStringLiteral("Chiffres"));
+
+        // Ctrl+click on another line selects that one alone.
+        const QRect second = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+        QCOMPARE(e.w->selectedThemeLine(), 1);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(e.current().sName, QStringLiteral("Lettres"));
+        // The commands still act on the selected theme.
+        e.w->cmdRenommer_Click();
+        QCOMPARE(e.platform.dialogs.inputs.size(), 1);
+        QCOMPARE(e.platform.dialogs.inputs[0].defaultAnswer, QStringLiteral("Lettres"));
+        QCOMPARE(bThemesDirty, 0);
+    }
+
+    // A click on the line already selected selects its theme anew: the
+    // scroller goes back to 0 and the cards are drawn again.
+    void clickOnTheSelectedLineSelectsItAgain_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("click") << 0;
+        QTest::newRow("Ctrl+click") << int(Qt::ControlModifier);
+    }
+    void clickOnTheSelectedLineSelectsItAgain() {
+        QFETCH(int, modifiers);
+        Editor e;
+        e.writeThemes({kChiffres, kLettres});
+        e.open();
+        e.select(QStringLiteral("Lettres"));
+        e.w->setElementValue(3);
+        QCOMPARE(e.w->elementValue(), 3);
+        e.w->txtData1->setFocus();
+        const qint64 card1 = e.card(1);
+        const qint64 card2 = e.card(2);
+        const QImage shown = e.w->pctCarte1->picture().toImage();
+
+        platform::SortedListBox* list = e.w->lstThemes;
+        const QRect line = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers),
+                          line.center());
+        QCOMPARE(e.w->selectedThemeLine(), 1);
+        QCOMPARE(e.w->elementValue(), 0);
+        QVERIFY(e.card(1) != card1);
+        QVERIFY(e.card(2) != card2);
+        QVERIFY(e.w->pctCarte1->picture().toImage() != shown);
+        QVERIFY(list->hasFocus());
+        QCOMPARE(bThemesDirty, 0);
+        // Already at 0, the cards are drawn again all the same.
+        const qint64 again = e.card(1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+        QVERIFY(e.card(1) != again);
+        QCOMPARE(e.current().sName, QStringLiteral("Lettres"));
+    }
+
     // ----- Add ------------------------------------------------------------------------
 
     void addAsksAgainForANameDifferingInCase() {
@@ -355,16 +548,26 @@ private slots:
 
     void addRefusesNamesTheFileCannotHold_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("equals") << "a=b";
-        QTest::newRow("semicolon first") << ";a";
-        QTest::newRow("bracket first") << "[a]";
-        QTest::newRow("blank at end") << "Nombres ";
-        QTest::newRow("blank at start") << " Nombres";
-        QTest::newRow("blanks only") << "   ";
-        QTest::newRow("outside the code page") << "\u0141\u00f3d\u017a";
+        QTest::addColumn<QString>("says");
+        QTest::newRow("equals") << "a=b"
+                                << "contient le signe « = »";
+        QTest::newRow("semicolon first") << ";a"
+                                         << "ne peut pas commencer par « ; »";
+        QTest::newRow("bracket first") << "[a]"
+                                       << "ni par « [ »";
+        QTest::newRow("blank at end") << "Nombres "
+                                      << "commence ou finit par un espace";
+        QTest::newRow("blank at start") << " Nombres"
+                                        << "commence ou finit par un espace";
+        QTest::newRow("blanks only")
+            << "   "
+            << "Le nom d'un thème ne peut pas être fait uniquement d'espaces.";
+        QTest::newRow("outside the code page") << "\u0141\u00f3d\u017a"
+                                               << "un caractère que le fichier des thèmes";
     }
     void addRefusesNamesTheFileCannotHold() {
         QFETCH(QString, name);
+        QFETCH(QString, says);
         Editor e;
         e.writeThemes({kChiffres});
         e.open();
@@ -373,7 +576,7 @@ private slots:
         e.w->cmdAjouter_Click();
         QCOMPARE(d.messages.size(), 1);
         QCOMPARE(d.messages[0].title, QStringLiteral("Ajouter un thème"));
-        QVERIFY(!d.messages[0].text.isEmpty());
+        QVERIFY2(d.messages[0].text.contains(says), qPrintable(d.messages[0].text));
         QCOMPARE(d.inputs.size(), 2);
         QCOMPARE(d.inputs[1].defaultAnswer, name);
         QCOMPARE(e.listed(), (QStringList{"Chiffres", "Nombres"}));
@@ -581,19 +784,33 @@ private slots:
         QVERIFY(!e.w->isVisible());
     }
 
-    // A save the file refuses is told, and the editor stays open with its edits.
+    // A save the file refuses is told, and the editor stays open with its
+    // edits: the selected line, the theme the controls edit and what they
+    // show still agree, whatever theme sorts last, so the next edit goes to
+    // the selected theme.
+    void failedSaveKeepsTheEditorAndTheEdits_data() {
+        QTest::addColumn<bool>("viaClose");
+        QTest::newRow("Enregistrer") << false;
+        QTest::newRow("Fermer, then Oui") << true;
+    }
     void failedSaveKeepsTheEditorAndTheEdits() {
+        QFETCH(bool, viaClose);
         Editor e;
-        // A file larger than the size limit below, so that its write is cut short.
-        QList<QByteArray> entries{kChiffres};
+        // A file larger than the size limit below, so that its write is cut
+        // short; the edited theme sorts first, "Zzz" last.
+        QList<QByteArray> entries{"Aaa=Arial;G;40;0,0,0/255,0,0;[1-12];",
+                                  "Zzz=Tahoma;;30;0,0,0/0,0,0;z;"};
         for (int i = 0; i < 100; ++i)
             entries << "Autre " + QByteArray::number(i) + "=Arial;;30;0,0,0/0,0,0;" +
                            QByteArray(80, 'x') + ";";
         e.writeThemes(entries);
         e.open();
-        e.select(QStringLiteral("Chiffres"));
+        e.select(QStringLiteral("Aaa"));
         e.w->txtData1->setText(QStringLiteral("[1-20]"));
         const QByteArray before = readBytes(app::sIniPath);
+        QStringList themesBefore;
+        for (const ThemeRecord& theme : aThemes)
+            themesBefore << theme.sName + u'=' + ThemeValueText(theme);
 
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -601,28 +818,117 @@ private slots:
         rlimit limited = saved;
         limited.rlim_cur = 4096;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        e.platform.dialogs.messageAnswers = {kAnswerYes};
-        e.w->cmdFermer_Click();
+        bool saveResult = false;
+        if (viaClose) {
+            e.platform.dialogs.messageAnswers = {kAnswerYes};
+            e.w->cmdFermer_Click();
+        } else {
+            saveResult = e.w->cmdEnregistrer_Click();
+        }
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
 
         auto& d = e.platform.dialogs;
-        QCOMPARE(d.messages.size(), 2);
-        QCOMPARE(d.messages[1].title, QStringLiteral("Attention !"));
-        QVERIFY(d.messages[1].text.startsWith(
-            QStringLiteral("Les thèmes n'ont pas pu être enregistrés.")));
-        QCOMPARE(d.messages[1].style, platform::kOkOnly | platform::kExclamation);
+        QVERIFY(!saveResult);
+        QCOMPARE(d.messages.size(), viaClose ? 2 : 1);
+        if (viaClose)
+            QCOMPARE(d.messages[0].text, QStringLiteral("Enregistrer les modifications ?"));
+        const fakes::MessageCall told = d.messages.last();
+        QCOMPARE(told.title, QStringLiteral("Attention !"));
+        QVERIFY(told.text.startsWith(QStringLiteral("Les thèmes n'ont pas pu être enregistrés.")));
+        QVERIFY(told.text.contains(QStringLiteral("disque plein")));
+        QCOMPARE(told.style, platform::kOkOnly | platform::kExclamation);
         QCOMPARE(readBytes(app::sIniPath), before);
         QCOMPARE(QDir(e.dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"Cartapareil.ini"});
         QVERIFY(e.w->isVisible());
         QCOMPARE(bThemesDirty, -1);
-        QCOMPARE(e.current().sList1, QStringLiteral("[1-20]"));
         QCOMPARE(e.loads, 0);
+
+        // Nothing changed in any theme, and the selection is as it was.
+        QStringList themesAfter;
+        for (const ThemeRecord& theme : aThemes)
+            themesAfter << theme.sName + u'=' + ThemeValueText(theme);
+        QCOMPARE(themesAfter, themesBefore);
+        QCOMPARE(e.w->lstThemes->lineText(e.w->selectedThemeLine()), QStringLiteral("Aaa"));
+        QCOMPARE(iCurrentTheme, FindTheme(QStringLiteral("Aaa")));
+        QCOMPARE(e.w->txtData1->text(), e.current().sList1);
+        QCOMPARE(e.w->sizeValue(), 40);
+
+        // The next edit goes to the selected theme, and "Zzz" keeps its size.
+        e.w->setSizeValue(41);
+        QCOMPARE(e.current().sName, QStringLiteral("Aaa"));
+        QCOMPARE(e.current().sngFontSize, 41.0f);
+        QCOMPARE(aThemes[static_cast<std::size_t>(FindTheme(QStringLiteral("Zzz")))].sngFontSize,
+                 30.0f);
+
         // Once the file can be written again, the same edits are saved.
         QVERIFY(e.w->cmdEnregistrer_Click());
-        QCOMPARE(e.stored(QStringLiteral("Chiffres")),
-                 QStringLiteral("Arial;G;40;0,0,0/255,0,0;[1-20];"));
+        QCOMPARE(e.stored(QStringLiteral("Aaa")),
+                 QStringLiteral("Arial;G;41;0,0,0/255,0,0;[1-20];"));
+        QCOMPARE(e.stored(QStringLiteral("Zzz")), QStringLiteral("Tahoma;;30;0,0,0/0,0,0;z;"));
+    }
+
+    // A theme the file cannot hold as it stands is named with the reason, and
+    // nothing is written: the disk is not blamed.
+    void saveRefusedForAValueNamesTheTheme_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("list 1") << "list1"
+                                << "sa liste 1 contient un saut de ligne";
+        QTest::newRow("list 2") << "list2"
+                                << "sa liste 2 contient un saut de ligne";
+        QTest::newRow("font") << "font"
+                              << "le nom de sa police contient un saut de ligne";
+        QTest::newRow("name") << "name"
+                              << "ne peut pas être enregistré. Le nom";
+        QTest::newRow("names differing in case")
+            << "twin"
+            << "Les thèmes « Mmm » et « mmm » ne diffèrent que par";
+    }
+    void saveRefusedForAValueNamesTheTheme() {
+        QFETCH(QString, field);
+        QFETCH(QString, says);
+        Editor e;
+        e.writeThemes({"Aaa=Arial;;30;0,0,0/0,0,0;a;", "Mmm=Arial;;30;0,0,0/0,0,0;m;",
+                       "Zzz=Arial;;30;0,0,0/0,0,0;z;"});
+        e.open();
+        e.select(QStringLiteral("Aaa"));
+        e.w->setSizeValue(20);
+        const QByteArray before = readBytes(app::sIniPath);
+        // What no box of the editor lets through, put straight into the table.
+        const QString brokenName = field == u"name"   ? QStringLiteral("Mm=m")
+                                   : field == u"twin" ? QStringLiteral("mmm")
+                                                      : QStringLiteral("Mmm");
+        if (field == u"name" || field == u"twin") {
+            ThemeRecord named = aThemes.front();
+            named.sName = brokenName;
+            aThemes.push_back(named);
+            e.w->addThemeName(named.sName);
+        }
+        ThemeRecord& broken = aThemes[static_cast<std::size_t>(FindTheme(brokenName))];
+        if (field == u"list1")
+            broken.sList1 = QStringLiteral("m\nn");
+        else if (field == u"list2")
+            broken.sList2 = QStringLiteral("m\r\nn");
+        else if (field == u"font")
+            broken.sFontName = QStringLiteral("Ari\ral");
+
+        QVERIFY(!e.w->cmdEnregistrer_Click());
+        auto& d = e.platform.dialogs;
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.messages[0].title, QStringLiteral("Attention !"));
+        QCOMPARE(d.messages[0].style, platform::kOkOnly | platform::kExclamation);
+        QVERIFY2(
+            d.messages[0].text.contains(QStringLiteral("« ") + broken.sName + QStringLiteral(" »")),
+            qPrintable(d.messages[0].text));
+        QVERIFY2(d.messages[0].text.contains(says), qPrintable(d.messages[0].text));
+        QVERIFY(!d.messages[0].text.contains(QStringLiteral("disque")));
+        QCOMPARE(readBytes(app::sIniPath), before);
+        QVERIFY(e.w->isVisible());
+        QCOMPARE(bThemesDirty, -1);
+        QCOMPARE(e.current().sName, QStringLiteral("Aaa"));
+        QCOMPARE(e.w->lstThemes->lineText(e.w->selectedThemeLine()), QStringLiteral("Aaa"));
     }
 
     // ----- Routines -------------------------------------------------------------------
@@ -784,6 +1090,82 @@ private slots:
         QCOMPARE(box->cursorPosition(), 4);
         QCOMPARE(e.current().sList1, QStringLiteral("xa,b,y"));
         QCOMPARE(e.w->txtDataFormat1->toPlainText(), QStringLiteral("xa,b,y"));
+    }
+
+    // A list pasted one element to a line: each line break, CR LF included,
+    // becomes one ",", at the caret or over a selection, and the caret ends
+    // where the paste left it.
+    void lineBreaksPastedBecomeCommas_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("LF at the caret") << 1 << "ab" << 1 << 0 << "x\ny"
+                                         << "ax,yb" << 4;
+        QTest::newRow("CR LF at the caret") << 1 << "ab" << 1 << 0 << "x\r\ny"
+                                            << "ax,yb" << 4;
+        QTest::newRow("CR alone at the end") << 1 << "ab" << 2 << 0 << "x\ry"
+                                             << "abx,y" << 5;
+        QTest::newRow("several in a row") << 1 << "" << 0 << 0 << "un\r\n\r\ndeux\n\ntrois\r\n"
+                                          << "un,,deux,,trois," << 16;
+        QTest::newRow("LF CR is two breaks") << 1 << "" << 0 << 0 << "a\n\rb"
+                                             << "a,,b" << 4;
+        QTest::newRow("over a selection") << 1 << "abcdef" << 1 << 3 << "x\r\ny\nz"
+                                          << "ax,y,zef" << 6;
+        QTest::newRow("with a semicolon") << 1 << "q" << 0 << 0 << "a;b\r\nc,"
+                                          << "a,b,c,q" << 6;
+        QTest::newRow("after an earlier CR LF, list 2") << 2 << "a,b" << 3 << 0 << "\r\nc\r\nd"
+                                                        << "a,b,c,d" << 7;
+        QTest::newRow("selection over the whole, list 2")
+            << 2 << "old" << 0 << 3 << "1\r\n2\r\n3\r\n"
+            << "1,2,3," << 6;
+    }
+    void lineBreaksPastedBecomeCommas() {
+        QFETCH(int, list);
+        QFETCH(QString, before);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, caret);
+        Editor e;
+        e.writeThemes({"Aaa=Arial;;30;0,0,0/0,0,0;;", "Zzz=Arial;;30;0,0,0/0,0,0;;"});
+        e.open();
+        e.select(QStringLiteral("Aaa"));
+        QLineEdit* box = list == 1 ? e.w->txtData1 : e.w->txtData2;
+        box->setText(before);
+        bThemesDirty = 0;
+        box->setFocus();
+        box->setSelection(selStart, selLength);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+
+        QCOMPARE(box->text(), after);
+        QCOMPARE(box->cursorPosition(), caret);
+        QVERIFY(!box->hasSelectedText());
+        const ThemeRecord& theme = e.current();
+        QCOMPARE(theme.sName, QStringLiteral("Aaa"));
+        QCOMPARE(list == 1 ? theme.sList1 : theme.sList2, after);
+        QCOMPARE(list == 1 ? theme.sList1Expanded : theme.sList2Expanded, after);
+        QCOMPARE((list == 1 ? e.w->txtDataFormat1 : e.w->txtDataFormat2)->toPlainText(), after);
+        QCOMPARE(bThemesDirty, -1);
+        // What reached the theme is saved as shown.
+        QVERIFY(e.w->cmdEnregistrer_Click());
+        QCOMPARE(e.stored(QStringLiteral("Aaa")).split(u';').value(list == 1 ? 4 : 5), after);
+    }
+
+    void listWithCommasAndPositions() {
+        const QString text = QStringLiteral("a\r\nb;c\nd\re");
+        QCOMPARE(ListWithCommas(text), QStringLiteral("a,b,c,d,e"));
+        QCOMPARE(PositionWithCommas(text, 0), 0);
+        QCOMPARE(PositionWithCommas(text, 2), 2); // between CR and LF: after the ","
+        QCOMPARE(PositionWithCommas(text, 3), 2);
+        QCOMPARE(PositionWithCommas(text, int(text.size())), 9);
+        QCOMPARE(ListWithCommas(QStringLiteral("\r\r\n\n")), QStringLiteral(",,,"));
+        QCOMPARE(ListWithCommas(QStringLiteral("plain")), QStringLiteral("plain"));
     }
 
     void expandedListFollowsTyping() {

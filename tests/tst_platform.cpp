@@ -1,3 +1,4 @@
+#include "platform/EnterPresses.h"
 #include "platform/FontSmoothing.h"
 #include "platform/Pictures.h"
 #include "platform/Random.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -331,6 +333,95 @@ private slots:
         QCOMPARE(list.lineNearest(QPoint(last.center().x(), list.viewport()->height() - 1)), 2);
         // Above the first line (outside the viewport): the first line.
         QCOMPARE(list.lineNearest(QPoint(first.center().x(), -20)), 0);
+    }
+
+    // A click never leaves a single-selection list with no line selected.
+    void selectedLineIsKeptByClicks() {
+        platform::SortedListBox list;
+        list.resize(200, 300);
+        for (const char* name : {"un", "deux", "trois"})
+            list.addLine(name);
+        list.show();
+        list.doItemsLayout();
+        const QPoint second = list.visualItemRect(list.item(1)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(list.currentRow(), 1);
+        QCOMPARE(list.selectedItems().size(), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+        QCOMPARE(list.selectedItems().size(), 1);
+        QCOMPARE(list.row(list.selectedItems().first()), 1);
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(list.selectedItems().size(), 1);
+        const QRect last = list.visualItemRect(list.item(2));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          QPoint(last.center().x(), last.bottom() + 30));
+        QCOMPARE(list.selectedItems().size(), 1);
+        QCOMPARE(list.row(list.selectedItems().first()), 1);
+        // Ctrl+click on another line moves the one selection there.
+        const QPoint first = list.visualItemRect(list.item(0)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+        QCOMPARE(list.selectedItems().size(), 1);
+        QCOMPARE(list.row(list.selectedItems().first()), 0);
+        // The program's own code may still clear it.
+        list.clearSelection();
+        QVERIFY(list.selectedItems().isEmpty());
+    }
+
+    // --- Enter on a button ----------------------------------------------------
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("repeated");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << false << 1;
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << 1;
+        QTest::newRow("Space, as before") << int(Qt::Key_Space) << 0 << false << 1;
+        QTest::newRow("held Return") << int(Qt::Key_Return) << 0 << true << 0;
+        QTest::newRow("Shift+Return")
+            << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false << 0;
+        QTest::newRow("Ctrl+Return")
+            << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << 0;
+        QTest::newRow("another key") << int(Qt::Key_A) << 0 << false << 0;
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, repeated);
+        QFETCH(int, presses);
+        QWidget window;
+        auto* button = new QPushButton(QStringLiteral("OK"), &window);
+        button->setAutoDefault(false);
+        platform::pressOnEnter(*button);
+        window.show();
+        button->setFocus();
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        if (repeated) {
+            QKeyEvent press(QEvent::KeyPress, key, mods, QString(), true);
+            QApplication::sendEvent(button, &press);
+        } else {
+            QTest::keyClick(button, Qt::Key(key), mods);
+        }
+        QCOMPARE(clicks, presses);
+        // Nothing changes in how the button is drawn.
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+
+    void enterOnADisabledButtonPressesNothing() {
+        QWidget window;
+        auto* button = new QPushButton(QStringLiteral("OK"), &window);
+        platform::pressOnEnter(*button);
+        window.show();
+        button->setEnabled(false);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicks, 0);
     }
 };
 

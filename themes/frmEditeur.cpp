@@ -4,6 +4,7 @@
 
 #include "platform/Artwork.h"
 #include "platform/Conversions.h"
+#include "platform/EnterPresses.h"
 #include "platform/Fonts.h"
 #include "platform/ImageCell.h"
 #include "platform/NameOrder.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace themes {
@@ -73,7 +75,7 @@ void SelectAllText(QPlainTextEdit& box) {
 QString ThemeNameProblem(const QString& name) {
     const QString shown = QStringLiteral("« ") + name + QStringLiteral(" »");
     if (name.trimmed().isEmpty())
-        return QStringLiteral("Le nom d'un thème ne peut pas être fait que d'espaces.");
+        return QStringLiteral("Le nom d'un thème ne peut pas être fait uniquement d'espaces.");
     if (name.front().isSpace() || name.back().isSpace())
         return QStringLiteral("Le nom %1 commence ou finit par un espace : enlevez-le.").arg(shown);
     if (name.contains(u'='))
@@ -90,6 +92,50 @@ QString ThemeNameProblem(const QString& name) {
         return QStringLiteral("Le nom %1 ne peut pas être enregistré dans le fichier des thèmes.")
             .arg(shown);
     return {};
+}
+
+QString ThemeSaveProblem(const ThemeRecord& theme) {
+    const QString shown = QStringLiteral("« ") + theme.sName + QStringLiteral(" »");
+    if (const QString problem = ThemeNameProblem(theme.sName); !problem.isEmpty())
+        return QStringLiteral("Le thème %1 ne peut pas être enregistré. %2").arg(shown, problem);
+    // The file keeps one theme to a line: a line break would cut its value.
+    const std::array<std::pair<const QString*, QString>, 5> fields{{
+        {&theme.sFontName, QStringLiteral("le nom de sa police")},
+        {&theme.sStyle, QStringLiteral("son style")},
+        {&theme.sColours, QStringLiteral("ses couleurs")},
+        {&theme.sList1, QStringLiteral("sa liste 1")},
+        {&theme.sList2, QStringLiteral("sa liste 2")},
+    }};
+    for (const auto& [value, what] : fields) {
+        if (value->contains(u'\r') || value->contains(u'\n'))
+            return QStringLiteral("Le thème %1 ne peut pas être enregistré : %2 contient un saut "
+                                  "de ligne, que le fichier des thèmes ne sait pas garder.")
+                .arg(shown, what);
+    }
+    return {};
+}
+
+QString ListWithCommas(const QString& text) {
+    QString fixed;
+    fixed.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue; // the LF that follows gives the one ","
+        fixed += (c == u';' || c == u'\r' || c == u'\n') ? QChar(u',') : c;
+    }
+    return fixed;
+}
+
+int PositionWithCommas(const QString& text, int position) {
+    // Each CR LF before the position shrinks to one character; a position
+    // between its CR and its LF lands after the ",".
+    int moved = position;
+    for (int i = 1; i < position && i < text.size(); ++i) {
+        if (text[i] == u'\n' && text[i - 1] == u'\r')
+            --moved;
+    }
+    return moved;
 }
 
 int LastElementIndex(const QString& expanded) {
@@ -178,8 +224,8 @@ void frmEditeur::buildControls() {
                                            QStringLiteral("Souligné")};
     const std::array<int, 3> styleLefts{4200, 4635, 5070};
     for (int i = 0; i < 3; ++i) {
+        // Each caption shows the style it stands for, and only that one.
         QFont font = windowsFont(QStringLiteral("Tahoma"), 14.25, i == 0);
-        font.setBold(true);
         font.setItalic(i == 1);
         font.setUnderline(i == 2);
         chkStyle[i] = makeButton(styleCaptions[i], twipsRect(styleLefts[i], 3345, 450, 405), font);
@@ -238,6 +284,11 @@ void frmEditeur::buildControls() {
     cmdEnregistrer =
         makeButton(QStringLiteral("Enregistrer"), twipsRect(2220, 8280, 1575, 375), bold);
     cmdFermer = makeButton(QStringLiteral("Fermer"), twipsRect(4020, 8280, 1575, 375), windowFont);
+    // Enter presses the command button that has the focus; the style toggles
+    // keep Space alone, as check boxes do.
+    for (QPushButton* command : {cmdAjouter, cmdSupprimer, cmdRenommer, cmdCouleur1, cmdCouleur2,
+                                 cmdEnregistrer, cmdFermer})
+        platform::pressOnEnter(*command);
     // The captions sit left of the colour buttons, which overlap their ends.
     cmdCouleur1->raise();
     cmdCouleur2->raise();
@@ -257,6 +308,12 @@ void frmEditeur::buildControls() {
 
 void frmEditeur::connectEvents() {
     connect(lstThemes, &QListWidget::itemSelectionChanged, this, &frmEditeur::lstThemes_Click);
+    // A click on the line already selected changes no selection, yet selects
+    // its theme anew.
+    connect(lstThemes, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() == m_lineAtPress && index.row() == selectedThemeLine())
+            lstThemes_Click();
+    });
     connect(lstThemes, &QListWidget::itemDoubleClicked, this, &frmEditeur::cmdRenommer_Click);
     connect(cmdAjouter, &QPushButton::clicked, this, &frmEditeur::cmdAjouter_Click);
     connect(cmdRenommer, &QPushButton::clicked, this, &frmEditeur::cmdRenommer_Click);
@@ -285,16 +342,19 @@ void frmEditeur::connectEvents() {
           static_cast<QWidget*>(chkStyle[2]), static_cast<QWidget*>(cmdCouleur1),
           static_cast<QWidget*>(cmdCouleur2), static_cast<QWidget*>(txtData1),
           static_cast<QWidget*>(txtData2), static_cast<QWidget*>(txtDataFormat1),
-          static_cast<QWidget*>(txtDataFormat2)})
+          static_cast<QWidget*>(txtDataFormat2), lstThemes->viewport()})
         watched->installEventFilter(this);
 }
 
 void frmEditeur::Form_Load() {
     iSizeLow = static_cast<std::int16_t>(kSizeTop - vscTailleGrille->maximum());
     iSizeHigh = static_cast<std::int16_t>(kSizeTop - vscTailleGrille->minimum());
-    // The size shown at first; no theme is selected, so only the box follows.
-    setSizeValue(8);
-    vscTailleGrille_Change();
+    // The bar starts at 8, but until a theme is chosen its box stays blank,
+    // as the font list shows no font.
+    {
+        const QSignalBlocker quiet(vscTailleGrille);
+        setSizeValue(8);
+    }
     showElementScroller();
 }
 
@@ -378,6 +438,14 @@ void frmEditeur::addFontName(const QString& name) {
     while (at < cbxPoliceGrille->count() &&
            platform::CompareNames(cbxPoliceGrille->itemText(at), name) <= 0)
         ++at;
+    // The first name is not a choice: the box stays blank until a theme is
+    // chosen, and filling the list runs no handler.
+    if (cbxPoliceGrille->count() == 0) {
+        const QSignalBlocker quiet(cbxPoliceGrille);
+        cbxPoliceGrille->insertItem(at, name);
+        cbxPoliceGrille->setCurrentIndex(-1);
+        return;
+    }
     cbxPoliceGrille->insertItem(at, name);
 }
 
@@ -440,6 +508,15 @@ bool frmEditeur::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    case QEvent::MouseButtonPress:
+        if (watched == lstThemes->viewport())
+            m_lineAtPress = selectedThemeLine();
+        break;
+    case QEvent::MouseButtonDblClick:
+        // The second click of a double-click renames; it selects nothing anew.
+        if (watched == lstThemes->viewport())
+            m_lineAtPress = -1;
+        break;
     case QEvent::MouseButtonRelease:
         if (watched == cmdRenommer || watched == cmdSupprimer)
             focusThemeList();

@@ -45,6 +45,14 @@ void SelectAllText(QPlainTextEdit& box);
 // Why a theme could not be stored under this name, in the player's words;
 // empty when it can.
 QString ThemeNameProblem(const QString& name);
+// Why the settings file cannot hold this theme as it stands, naming it, in
+// the player's words; empty when it can.
+QString ThemeSaveProblem(const ThemeRecord& theme);
+// A list as its box keeps it: each ";" and each line break (CR, LF or CR LF)
+// becomes one ",".
+QString ListWithCommas(const QString& text);
+// Where a position in the text lands once ListWithCommas has changed it.
+int PositionWithCommas(const QString& text, int position);
 // The last index of an expanded list (-1 when empty), at most the last index
 // the element scroller can take.
 int LastElementIndex(const QString& expanded);
@@ -164,12 +172,14 @@ private:
     void focusThemeList();
     void showElementScroller();
     void tellWriteFailure(const QString& what);
+    void tellSaveRefused(const QString& why);
 
     platform::IDialogs& m_dialogs;
     EditorHost m_host;
     int m_hscValue = 0;
     int m_hscMax = 50;
     bool m_showingElement = false; // the scroll bar widget is being set from the values above
+    int m_lineAtPress = -1;        // the line of lstThemes selected when the mouse went down
     std::int32_t m_dlgColour = 0;  // the chooser's colour of its last use
 };
 

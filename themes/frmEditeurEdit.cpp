@@ -115,13 +115,18 @@ void frmEditeur::txtData_Change(int list) {
     const std::optional<QString> shownBefore =
         ElementAt(list == 1 ? theme->sList1Expanded : theme->sList2Expanded, shownIndex);
 
-    const int selStart = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
-    const int selLength = box->hasSelectedText() ? box->selectionLength() : 0;
+    int selStart = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    int selLength = box->hasSelectedText() ? box->selectionLength() : 0;
     const bool caretAtStart = selLength > 0 && box->cursorPosition() == selStart;
 
-    if (box->text().contains(u';')) {
-        QString corrected = box->text();
-        corrected.replace(u';', u',');
+    // A ";" or a line break (a list pasted one element to a line) never
+    // reaches the theme: the file could not hold it.
+    const QString typed = box->text();
+    const QString corrected = ListWithCommas(typed);
+    if (corrected != typed) {
+        const int selEnd = PositionWithCommas(typed, selStart + selLength);
+        selStart = PositionWithCommas(typed, selStart);
+        selLength = selEnd - selStart;
         // Runs this handler again on the corrected text.
         box->setText(corrected);
     }

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,6 +38,8 @@ void frmEditeur::lstThemes_Click() {
         const ThemeRecord loaded = *theme;
         SelectComboItem(*cbxPoliceGrille, loaded.sFontName, QStringLiteral("Arial"));
         setSizeValue(ValidateInRange(loaded.sngFontSize, iSizeLow, iSizeHigh, 12));
+        // The bar may already stand at this size while its box is still blank.
+        txtTailleGrille->setText(QString::number(sizeValue()));
         const StyleFlags flags = StyleFromCode(loaded.sStyle);
         chkStyle[0]->setChecked(flags.bold);
         chkStyle[1]->setChecked(flags.italic);
@@ -173,23 +176,39 @@ void frmEditeur::cmdSupprimer_Click() {
 }
 
 bool frmEditeur::cmdEnregistrer_Click() {
+    // The selected theme stays the one the controls edit: the themes are
+    // read here without moving iCurrentTheme, so that a save that fails
+    // leaves the editor as it was.
     QList<std::pair<QString, QString>> entries;
+    QHash<QString, QString> namesSeen; // the file tells names apart ignoring case
     QString sReport;
     for (int i = 0; i < lstThemes->lineCount(); ++i) {
-        iCurrentTheme = FindTheme(lstThemes->lineText(i));
-        const ThemeRecord* theme = currentTheme();
-        if (!theme)
+        const std::int16_t found = FindTheme(lstThemes->lineText(i));
+        if (found < 0 || static_cast<std::size_t>(found) >= aThemes.size())
             continue;
-        entries.append({theme->sName, ThemeValueText(*theme)});
+        const ThemeRecord& theme = aThemes[static_cast<std::size_t>(found)];
+        QString problem = ThemeSaveProblem(theme);
+        const QString folded = theme.sName.toCaseFolded();
+        if (problem.isEmpty() && namesSeen.contains(folded))
+            problem = QStringLiteral("Les thèmes « %1 » et « %2 » ne diffèrent que par les "
+                                     "majuscules, que le fichier des thèmes ne distingue pas : "
+                                     "renommez l'un d'eux.")
+                          .arg(namesSeen.value(folded), theme.sName);
+        if (!problem.isEmpty()) {
+            tellSaveRefused(problem);
+            return false;
+        }
+        namesSeen.insert(folded, theme.sName);
+        entries.append({theme.sName, ThemeValueText(theme)});
         // The expanded lists always hold the expansion of the lists as typed.
         const auto incomplete = [](const QString& list, const QString& expanded) {
             return !list.isEmpty() && CountElements(expanded) < kPlayableElementCount;
         };
-        if (incomplete(theme->sList1, theme->sList1Expanded))
-            sReport += QStringLiteral("- ") + theme->sName + QStringLiteral(" (Liste ") +
+        if (incomplete(theme.sList1, theme.sList1Expanded))
+            sReport += QStringLiteral("- ") + theme.sName + QStringLiteral(" (Liste ") +
                        QStringLiteral("1)") + QStringLiteral("\r\n");
-        if (incomplete(theme->sList2, theme->sList2Expanded))
-            sReport += QStringLiteral("- ") + theme->sName + QStringLiteral(" (Liste ") +
+        if (incomplete(theme.sList2, theme.sList2Expanded))
+            sReport += QStringLiteral("- ") + theme.sName + QStringLiteral(" (Liste ") +
                        QStringLiteral("2)") + QStringLiteral("\r\n");
     }
     // The whole section in one write: a failed or cut write leaves the file
@@ -222,6 +241,14 @@ void frmEditeur::cmdFermer_Click() {
     if (m_host.xUpdateDossiers)
         m_host.xUpdateDossiers();
     hide();
+}
+
+void frmEditeur::tellSaveRefused(const QString& why) {
+    m_dialogs.messageBox(this,
+                         QStringLiteral("Les thèmes n'ont pas pu être enregistrés.\r\n\r\n") + why +
+                             QStringLiteral("\r\n\r\nLe fichier des thèmes n'a pas été modifié. "
+                                            "Vos modifications restent dans l'éditeur."),
+                         platform::kOkOnly | platform::kExclamation, kTitleAttention);
 }
 
 void frmEditeur::tellWriteFailure(const QString& what) {
