@@ -30,7 +30,9 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_surface && event->type() == QEvent::Paint && m_target) {
         const QRect card = m_target->geometry();
         const QRect outer = ringRect(card);
-        const QRect middle = card.adjusted(-kWidth / 2, -kWidth / 2, kWidth / 2, kWidth / 2);
+        // Dark outside against the board, bright inside against the card's border.
+        constexpr int kBright = 3;
+        const QRect middle = card.adjusted(-kBright, -kBright, kBright, kBright);
         QPainter painter(m_surface);
         painter.setClipRegion(QRegion(outer).subtracted(QRegion(middle)));
         painter.fillRect(outer, Qt::black);

@@ -22,7 +22,7 @@ public:
 
     // The rectangle the ring covers, in the surface's coordinates.
     static QRect ringRect(const QRect& cardGeometry);
-    static constexpr int kWidth = 4;
+    static constexpr int kWidth = 5;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

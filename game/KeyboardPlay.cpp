@@ -205,7 +205,7 @@ void frmMemory::setKeyboardFocusShown(bool shown) {
     m_keyboardFocusShown = shown;
     // Buttons draw their own focus mark only after keyboard use too.
     setAttribute(Qt::WA_KeyboardFocusChange, shown);
-    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == this)
+    if (QWidget* focus = focusWidget())
         focus->update();
     updateFocusRing();
 }
@@ -213,7 +213,9 @@ void frmMemory::setKeyboardFocusShown(bool shown) {
 void frmMemory::updateFocusRing() {
     if (!m_focusRing)
         return;
-    QWidget* focus = QApplication::focusWidget();
+    // The window's own focus: keys reach it there even while the window is not
+    // the active one (as under a bare X server).
+    QWidget* focus = focusWidget();
     QWidget* target = nullptr;
     if (m_keyboardFocusShown && focus && focus->parentWidget() == fraJeu) {
         for (auto* cell : imgCase) {
