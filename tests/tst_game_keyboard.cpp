@@ -9,10 +9,18 @@
 #include "game/FocusRing.h"
 #include "game/Messages.h"
 #include "platform/Fonts.h"
+#include "platform/PictureBox.h"
+#include "platform/SortedListBox.h"
 #include "platform/Timer.h"
+#include "themes/frmEditeur.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using fixture::Game;
@@ -665,6 +673,85 @@ private slots:
                  QString("Carte %1 : loup, paire trouvée").arg(first + 1));
         QCOMPARE(nameOf(w.imgCase[second]),
                  QString("Carte %1 : wolf, paire trouvée").arg(second + 1));
+    }
+
+    // --- The theme editor -----------------------------------------------------
+
+    void editorReachedWithTabAndNamed() {
+        KeyGame g;
+        QVERIFY(g.ready);
+        QVERIFY(fixture::writeBytes(g.programDir() + "/Cartapareil.ini",
+                                    "[Th\xe8mes]\r\nCouleurs=Arial;;30;0,0,0/200,0,0;"
+                                    "rouge,vert,bleu;red,green,blue\r\n"));
+        auto& w = g.window();
+        g.key(Qt::Key_F9);
+        themes::frmEditeur* e = w.editorWindow();
+        QVERIFY(e->isVisible());
+        QApplication::setActiveWindow(e);
+        e->selectThemeLine(0);
+
+        // Every control in the order of the form.
+        const QList<QWidget*> order{
+            e->lstThemes,       e->cmdAjouter,      e->cmdSupprimer,    e->cmdRenommer,
+            e->cbxPoliceGrille, e->txtTailleGrille, e->vscTailleGrille, e->chkStyle[0],
+            e->chkStyle[1],     e->chkStyle[2],     e->hscElement,      e->cmdCouleur1,
+            e->txtData1,        e->txtDataFormat1,  e->cmdCouleur2,     e->txtData2,
+            e->txtDataFormat2,  e->cmdEnregistrer,  e->cmdFermer,       e->lstThemes};
+        e->lstThemes->setFocus();
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() == order[i], qPrintable(QString::number(i)));
+        }
+        // An access key of the form still leads to its list.
+        QTest::keyClick(e, Qt::Key_2, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), e->txtData2);
+
+        // G, I and S toggle with Space, and say so.
+        for (int i = 0; i < 3; ++i) {
+            e->chkStyle[i]->setFocus();
+            QAccessibleInterface* style = accessible(e->chkStyle[i]);
+            QVERIFY(style->state().checkable);
+            const bool before = e->chkStyle[i]->isChecked();
+            QTest::keyClick(e->chkStyle[i], Qt::Key_Space);
+            QCOMPARE(e->chkStyle[i]->isChecked(), !before);
+            QCOMPARE(bool(style->state().checked), !before);
+        }
+        QCOMPARE(nameOf(e->chkStyle[0]), QString("Gras"));
+        QCOMPARE(nameOf(e->chkStyle[1]), QString("Italique"));
+        QCOMPARE(nameOf(e->chkStyle[2]), QString("Souligné"));
+
+        QCOMPARE(nameOf(e->lstThemes), QString("Thèmes"));
+        QCOMPARE(accessible(e->cbxPoliceGrille)->text(QAccessible::Description), QString("Police"));
+        QCOMPARE(nameOf(e->txtTailleGrille), QString("Taille"));
+        QCOMPARE(nameOf(e->txtData1), QString("Liste 1 : éléments uniques"));
+        QCOMPARE(nameOf(e->txtData2), QString("Liste 2 : éléments complémentaires"));
+        QCOMPARE(nameOf(e->txtDataFormat1), QString("Liste 1 développée"));
+        QCOMPARE(nameOf(e->cmdCouleur1), QString("Couleur de la liste 1"));
+        QCOMPARE(nameOf(e->cmdCouleur2), QString("Couleur de la liste 2"));
+        QCOMPARE(nameOf(e->hscElement), QString("Élément montré sur les cartes"));
+
+        // The previews say which element they show, and follow the scroller.
+        QAccessibleInterface* first = accessible(e->pctCarte1);
+        QAccessibleInterface* second = accessible(e->pctCarte2);
+        QCOMPARE(first->text(QAccessible::Name), QString("Aperçu de la liste 1"));
+        QCOMPARE(second->text(QAccessible::Name), QString("Aperçu de la liste 2"));
+        QCOMPARE(first->text(QAccessible::Description), QString("rouge"));
+        QCOMPARE(second->text(QAccessible::Description), QString("red"));
+        e->hscElement->setFocus();
+        QTest::keyClick(e->hscElement, Qt::Key_Right);
+        QCOMPARE(first->text(QAccessible::Description), QString("vert"));
+        QCOMPARE(second->text(QAccessible::Description), QString("green"));
+        QTest::keyClick(e->hscElement, Qt::Key_End);
+        QCOMPARE(first->text(QAccessible::Description), QString("bleu"));
+        QTest::keyClick(e->hscElement, Qt::Key_Left);
+        QCOMPARE(second->text(QAccessible::Description), QString("green"));
+        // The size scroller: Up is the larger size, as its top end is.
+        const QString size = e->txtTailleGrille->text();
+        e->vscTailleGrille->setFocus();
+        QTest::keyClick(e->vscTailleGrille, Qt::Key_Up);
+        QCOMPARE(e->txtTailleGrille->text().toInt(), size.toInt() + 1);
+        QTest::keyClick(e->vscTailleGrille, Qt::Key_Down);
+        QCOMPARE(e->txtTailleGrille->text(), size);
     }
 };
 

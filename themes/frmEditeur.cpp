@@ -12,6 +12,7 @@
 #include "settings/AnsiText.h"
 #include "settings/modReadWriteINI.h"
 #include "themes/ElementList.h"
+#include "themes/frmEditeurAccess.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -117,6 +118,7 @@ frmEditeur::frmEditeur(platform::IDialogs& dialogs, EditorHost host, QWidget* pa
     buildControls();
     connectEvents();
     Form_Load();
+    SetUpEditorAccessibility(*this);
 }
 
 void frmEditeur::buildControls() {
