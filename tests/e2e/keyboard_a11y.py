@@ -15,6 +15,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM_TITLE = "Cartapareil 1.91"
 DECK = "Chiffres et mots"
@@ -38,10 +39,27 @@ def fail(text):
     sys.exit(1)
 
 
+# The names announced on the bus, as a screen reader hears them change.
+announced = []
+
+
+def on_name_change(event):
+    # The new name comes with the event, or is read from its source at once.
+    data = event.any_data
+    announced.append(data if isinstance(data, str) else name(event.source))
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def poll(seconds, probe):
     """Runs probe until it gives a true value or the time is up; gives its last value."""
     end = now() + seconds
     while True:
+        pump()
         value = probe()
         if value or now() >= end:
             return value
@@ -113,6 +131,8 @@ def focused(node):
 
 def main():
     window = sys.argv[1]
+    pyatspi.Registry.registerEventListener(on_name_change,
+                                           "object:property-change:accessible-name")
 
     # 1. The window on the accessibility bus.
     frame = poll(20, find_frame)
@@ -137,6 +157,10 @@ def main():
     say("PASS", "1. \"Jouer\", \"Un joueur\", \"Deux joueurs\", \"Temps écoulé\", "
                 "\"Nombre de coups\" and twenty face-down cards are read by name")
     card = [cards[f"Carte {n}, face cachée"] for n in range(1, 21)]
+    for n, node in enumerate(card, start=1):
+        if node.description or node.childCount:
+            fail(f"1. face-down card {n} says more than its name: \"{node.description}\", "
+                 f"{node.childCount} children")
     start = next(node for role, text, node in everything
                  if role == "push button" and text == "Jouer")
     message = None
@@ -196,6 +220,9 @@ def main():
             fail(f"3. card {index + 1} still reads \"{name(card[index])}\" after Enter")
         if index == 0 and presses == 1:
             say("PASS", f"3. card 1 reads \"{before}\", then \"{after}\" once turned")
+            if not poll(5, lambda: after in announced):
+                fail(f"3. the bus announced no name change to \"{after}\"; heard {announced}")
+            say("PASS", f"3. the bus announces the change of name to \"{after}\"")
         face = after[len(prefix):].removesuffix(", paire trouvée")
         faces[index] = face
         return face
@@ -242,6 +269,9 @@ def main():
         fail(f"3. the message line reads \"{name(message)}\", not \"{SOLO_WIN}\"")
     say("PASS", f"3. a whole game in {presses} card presses, keys only: "
                 f"the message line reads \"{SOLO_WIN}\"")
+    if not poll(5, lambda: SOLO_WIN in announced):
+        fail(f"3. the bus announced no change of the message line to \"{SOLO_WIN}\"")
+    say("PASS", f"3. the bus announces the message line's change to \"{SOLO_WIN}\"")
     if not poll(5, lambda: name(start) == "Rejouer" and focused(start)):
         holders = [f"{role} \"{text}\"" for role, text, node in controls(frame) if focused(node)]
         fail(f"3. the start button reads \"{name(start)}\"; the focus is on {holders or 'nothing'}")
