@@ -485,10 +485,13 @@ private slots:
         QCOMPARE(w.focusRing()->target(), w.imgCase[8]);
         const QImage marked = w.fraJeu->grab().toImage();
         QVERIFY(marked != before);
-        // Drawn in the free space around the card, not over it.
-        const QRect card = w.imgCase[8]->geometry();
+        // Drawn in the free space around the card, not over it (in device
+        // pixels, for a screen of any density).
+        const qreal ratio = marked.devicePixelRatio();
+        const QRect logical = w.imgCase[8]->geometry();
+        const QRect card(logical.topLeft() * ratio, logical.size() * ratio);
         QCOMPARE(marked.copy(card), before.copy(card));
-        const QPoint ringPoint = card.topLeft() - QPoint(2, 2);
+        const QPoint ringPoint = (logical.topLeft() - QPoint(2, 2)) * ratio;
         QVERIFY(marked.pixelColor(ringPoint) != before.pixelColor(ringPoint));
 
         // The mouse hides it again.
