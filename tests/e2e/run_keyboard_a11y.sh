@@ -10,6 +10,10 @@
 # 77 the X server could not be started (the test is skipped).
 # E2E_KEEP_WORK=1 keeps the temporary folder (logs) for a look.
 
+# Most helpers below run only through poll or the exit trap, which shellcheck
+# cannot follow.
+# shellcheck disable=SC2317
+
 set -u
 
 readonly kProgramTitle="Cartapareil 1.91"
