@@ -288,8 +288,10 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
             }
             return true;
         case Qt::Key_Escape:
-            // The window's Esc closes the list; the focus goes back to the button.
-            chkStart->setFocus(Qt::OtherFocusReason);
+            // The window's Esc closes the list; a list opened from the keyboard
+            // gives the focus back to the button.
+            if (focus == lstDossiers)
+                chkStart->setFocus(Qt::OtherFocusReason);
             return false;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:

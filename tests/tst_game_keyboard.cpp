@@ -289,6 +289,11 @@ private slots:
             g.key(Qt::Key_Down);
         g.key(Qt::Key_Return);
         QVERIFY(g.isDealt());
+        // Esc on a list the mouse opened leaves the focus where the mouse left it.
+        g.openList();
+        g.key(Qt::Key_Escape);
+        QVERIFY(!w.lstDossiers->isVisible());
+        QCOMPARE(g.focus(), w.pctDummy);
     }
 
     void tabClosesList() {
