@@ -43,6 +43,7 @@ void DrawTextCard(const platform::ImageCell& imgDefautFace, platform::PictureBox
     painter.end();
 
     box.setPicture(QPixmap::fromImage(image));
+    box.setShownText(text);
     box.update();
 }
 

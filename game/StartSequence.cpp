@@ -6,6 +6,7 @@
 #include "decks/Folder.h"
 #include "decks/FolderDeal.h"
 #include "decks/Names.h"
+#include "game/AccessibleTexts.h"
 #include "game/Colours.h"
 #include "game/Messages.h"
 #include "platform/Dialogs.h"
@@ -134,6 +135,7 @@ bool frmMemory::DealFolder() {
     for (int cell = 0; cell < decks::kCellCount; ++cell) {
         m_state.aFaces[cell] = pictures.at(files.indexOf(deal.faceFiles[cell]));
         imgCase[cell]->tag = deal.tags[cell];
+        setCardFaceName(cell, FaceNameOfPictureFile(deal.faceFiles[cell]));
         m_state.sCurrentName = deal.tags[cell];
     }
     return true;

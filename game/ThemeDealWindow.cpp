@@ -77,6 +77,8 @@ bool frmMemory::DealTheme() {
         imgCase[pair.firstCell]->tag = pair.element;
         m_state.aFaces[pair.firstCell] = pctCarte->picture();
         imgCase[pair.secondCell]->tag = pair.element;
+        setCardFaceName(pair.firstCell, pair.element);
+        setCardFaceName(pair.secondCell, deal.withPartners ? pair.partnerText : pair.element);
         if (deal.withPartners) {
             pctCarte->setForeColor(secondColour);
             decks::DrawTextCard(*imgDefautFace, *pctCarte, pair.partnerText);

@@ -57,6 +57,7 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     app::sAppPath = QDir(programDirectory).absolutePath();
     buildControls();
     connectEvents();
+    setUpKeyboardAndSpeech();
 }
 
 frmMemory::~frmMemory() {
@@ -407,11 +408,17 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this &&
+            KeyboardPlay_KeyDown(widget, static_cast<QKeyEvent*>(event)))
+            return true;
+        if (widget && widget->window() == this &&
             Form_KeyDown(static_cast<QKeyEvent*>(event)->key()))
             return true;
         break;
     }
     case QEvent::MouseButtonPress:
+        // The keyboard's marks are for keyboard players: the mouse hides them.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
+            setKeyboardFocusShown(false);
         if (watched == chkStart) {
             chkStart_MouseDown();
             return true;

@@ -18,12 +18,15 @@
 #include <memory>
 
 class frmMessageBox;
+class QKeyEvent;
 
 namespace themes {
 class frmEditeur;
 } // namespace themes
 
 namespace game {
+
+class FocusRing;
 
 // The main window: the board, the start button and its game list, the
 // counters, the message line and the player-mode buttons. It owns the game in play.
@@ -71,6 +74,24 @@ public:
     // Selects a mode button from the program's own code: runs the mode change
     // when the selection really changes, as a click would.
     void selectPlayerMode(int index);
+
+    // Keyboard play and screen readers (KeyboardPlay.cpp).
+    // What a screen reader may say of a card (never its face while it lies face down).
+    QString accessibleCardName(int index) const;
+    // A mode button's description: its tooltip and the score it shows.
+    QString accessibleModeDescription(int index) const;
+    // The name a deal gives to the face of a cell: a picture's name or a card's text.
+    void setCardFaceName(int cell, const QString& name);
+    // A card pressed from the keyboard or by assistive technology: a click on it.
+    void pressCard(int index);
+    // Moves the keyboard focus onto a card of an enabled board.
+    void focusCard(int index);
+    // "Jouer" pressed from the keyboard: the game list opens on its first line.
+    void openGameListFromKeyboard();
+    // The card the arrows rest on, and whether the keyboard's mark is shown.
+    int boardFocus() const { return m_boardFocus; }
+    bool keyboardFocusShown() const { return m_keyboardFocusShown; }
+    FocusRing* focusRing() const { return m_focusRing; }
 
     GameState& state() { return m_state; }
     const GameState& state() const { return m_state; }
@@ -143,6 +164,15 @@ private:
     // Turn rules.
     bool IsFaceDown(int index) const;
 
+    // Keyboard play and screen readers (KeyboardPlay.cpp).
+    void setUpKeyboardAndSpeech();
+    bool KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event);
+    bool focusNextStop(QWidget* focus, bool forward);
+    void setKeyboardFocusShown(bool shown);
+    void updateFocusRing();
+    void announceCardChanges();
+    bool cardRevealed(int index) const;
+
     void setMessageBack(std::int32_t back);
     void setMessageFore(std::int32_t fore);
     std::int32_t markerColour(int player) const;
@@ -153,6 +183,12 @@ private:
     frmMessageBox* m_about = nullptr;
     themes::frmEditeur* m_editor = nullptr;
     bool m_dealing = false;
+
+    std::array<QString, 20> m_faceNames;
+    std::array<QString, 20> m_spokenCardNames;
+    int m_boardFocus = 0;
+    bool m_keyboardFocusShown = false;
+    FocusRing* m_focusRing = nullptr;
 };
 
 } // namespace game

@@ -19,6 +19,7 @@ ImageCell::ImageCell(QWidget* parent) : QLabel(parent) {
 void ImageCell::setPicture(const QPixmap& picture) {
     m_picture = picture;
     setPixmap(picture);
+    emit pictureChanged();
 }
 
 bool ImageCell::showsSameObject(const QPixmap& other) const {

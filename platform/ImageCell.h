@@ -22,6 +22,8 @@ public:
 
 signals:
     void clicked();
+    // The cell shows another picture object (or the same one set again).
+    void pictureChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 namespace platform {
@@ -17,6 +18,10 @@ public:
     const QPixmap& picture() const { return m_picture; }
     void setPicture(const QPixmap& picture);
 
+    // The text last drawn on the picture, for those who cannot see it.
+    const QString& shownText() const { return m_shownText; }
+    void setShownText(const QString& text) { m_shownText = text; }
+
     QColor foreColor() const { return m_foreColor; }
     void setForeColor(const QColor& colour) { m_foreColor = colour; }
 
@@ -25,6 +30,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    QString m_shownText;
     QColor m_foreColor = Qt::black;
 };
 

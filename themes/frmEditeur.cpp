@@ -14,6 +14,7 @@
 #include "settings/AnsiText.h"
 #include "settings/modReadWriteINI.h"
 #include "themes/ElementList.h"
+#include "themes/frmEditeurAccess.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -164,6 +165,7 @@ frmEditeur::frmEditeur(platform::IDialogs& dialogs, EditorHost host, QWidget* pa
     buildControls();
     connectEvents();
     Form_Load();
+    SetUpEditorAccessibility(*this);
 }
 
 void frmEditeur::buildControls() {

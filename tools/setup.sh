@@ -10,6 +10,7 @@ packages=(
   fonts-comic-neue fonts-liberation fonts-liberation2 fonts-dejavu-core
   fonts-crosextra-carlito fonts-crosextra-caladea
   xvfb xdotool imagemagick python3 tesseract-ocr
+  dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils appstream
 )
 

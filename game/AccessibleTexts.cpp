@@ -1,0 +1,33 @@
+#include "game/AccessibleTexts.h"
+
+namespace game {
+
+QString CardAccessibleName(int number, CardSight sight, const QString& faceName) {
+    const QString card = QStringLiteral("Carte %1").arg(number);
+    switch (sight) {
+    case CardSight::FaceDown:
+        return card + QStringLiteral(", face cachée");
+    case CardSight::Turned:
+        return card + QStringLiteral(" : ") + faceName;
+    case CardSight::Found:
+        return card + QStringLiteral(" : ") + faceName + QStringLiteral(", paire trouvée");
+    }
+    return card;
+}
+
+QString FaceNameOfPictureFile(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    QString name = dot > 0 ? fileName.left(dot) : fileName;
+    if (name.size() > 2 &&
+        (name.endsWith(QLatin1String("_1")) || name.endsWith(QLatin1String("_2"))))
+        name.chop(2);
+    return name;
+}
+
+QString PlayerScoreText(int player, const QString& playerName, int score) {
+    const QString name =
+        playerName.isEmpty() ? QStringLiteral("Joueur %1").arg(player + 1) : playerName;
+    return QStringLiteral("Score de %1 : %2").arg(name).arg(score);
+}
+
+} // namespace game

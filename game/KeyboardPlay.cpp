@@ -1,0 +1,378 @@
+// Playing from the keyboard alone, and what a screen reader is told: the Tab
+// order, the keys of the start button, the game list and the board, the
+// keyboard's mark on the board, and the accessible names of the controls.
+#include "game/frmMemory.h"
+
+#include "game/Accessible.h"
+#include "game/AccessibleTexts.h"
+#include "game/FocusRing.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr int kCards = 20;
+
+bool isActivationKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+bool isNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return isActivationKey(key);
+    }
+}
+
+// The card an arrow, Home or End leads to from card index; a move past an
+// edge stays where it is.
+int cardAfterKey(int index, int key) {
+    const int column = index % kColumns;
+    switch (key) {
+    case Qt::Key_Left:
+        return column > 0 ? index - 1 : index;
+    case Qt::Key_Right:
+        return column < kColumns - 1 ? index + 1 : index;
+    case Qt::Key_Up:
+        return index >= kColumns ? index - kColumns : index;
+    case Qt::Key_Down:
+        return index + kColumns < kCards ? index + kColumns : index;
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return kCards - 1;
+    default:
+        return -1;
+    }
+}
+
+// Qt may have built a control's accessible object before the factory could
+// know it; the next question then builds it afresh.
+void forgetAccessibleObject(QWidget* widget) {
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+} // namespace
+
+void frmMemory::setUpKeyboardAndSpeech() {
+    a11y::installFactory();
+
+    // Tab goes through "Jouer", the two mode buttons and the board, in this
+    // order. A click gives none of them the focus: it stays where it was, or
+    // on the off-screen box, which Tab itself never stops on.
+    chkStart->setFocusPolicy(Qt::TabFocus);
+    optJoueur[0]->setFocusPolicy(Qt::TabFocus);
+    optJoueur[1]->setFocusPolicy(Qt::TabFocus);
+    pctDummy->setFocusPolicy(Qt::ClickFocus);
+    setTabOrder(chkStart, optJoueur[0]);
+    setTabOrder(optJoueur[0], optJoueur[1]);
+    QWidget* previous = optJoueur[1];
+    for (int i = 0; i < kCards; ++i) {
+        // The board is one Tab stop: the card the arrows rest on.
+        imgCase[i]->setFocusPolicy(i == m_boardFocus ? Qt::TabFocus : Qt::NoFocus);
+        setTabOrder(previous, imgCase[i]);
+        previous = imgCase[i];
+    }
+
+    chkStart->setProperty(a11y::kKindProperty, a11y::kStartButton);
+    for (int i = 0; i < 2; ++i) {
+        optJoueur[i]->setProperty(a11y::kKindProperty, a11y::kModeButton);
+        optJoueur[i]->setProperty(a11y::kIndexProperty, i);
+    }
+    for (int i = 0; i < kCards; ++i) {
+        imgCase[i]->setProperty(a11y::kKindProperty, a11y::kCard);
+        imgCase[i]->setProperty(a11y::kIndexProperty, i);
+    }
+    lblChrono->setProperty(a11y::kKindProperty, a11y::kCounter);
+    lblChrono->setAccessibleName(QStringLiteral("Temps écoulé"));
+    lblScore->setProperty(a11y::kKindProperty, a11y::kCounter);
+    lblScore->setAccessibleName(QStringLiteral("Nombre de coups"));
+    lstDossiers->setAccessibleName(QStringLiteral("Liste des jeux"));
+    fraJeu->setAccessibleName(QStringLiteral("Plateau"));
+    fraJoueurs->setAccessibleName(QStringLiteral("Nombre de joueurs"));
+    for (QWidget* widget : {static_cast<QWidget*>(chkStart), static_cast<QWidget*>(optJoueur[0]),
+                            static_cast<QWidget*>(optJoueur[1]), static_cast<QWidget*>(lblChrono),
+                            static_cast<QWidget*>(lblScore)})
+        forgetAccessibleObject(widget);
+    for (auto* cell : imgCase)
+        forgetAccessibleObject(cell);
+
+    m_focusRing = new FocusRing(fraJeu);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // A game that ends disables the board under the keyboard's feet:
+        // the focus goes on to the start button, which now reads "Rejouer".
+        if (!now && old && old->parentWidget() == fraJeu && !old->isEnabled() &&
+            old->window()->isActiveWindow())
+            chkStart->setFocus(Qt::OtherFocusReason);
+        updateFocusRing();
+    });
+    for (auto* cell : imgCase)
+        connect(cell, &platform::ImageCell::pictureChanged, this, &frmMemory::announceCardChanges);
+}
+
+bool frmMemory::cardRevealed(int index) const {
+    // Only the face the deal gave the cell, shown in it, may be named.
+    return !m_faceNames[index].isEmpty() && !IsFaceDown(index) &&
+           imgCase[index]->showsSameObject(m_state.aFaces[index]);
+}
+
+QString frmMemory::accessibleCardName(int index) const {
+    if (index < 0 || index >= kCards)
+        return QString();
+    if (!cardRevealed(index))
+        return CardAccessibleName(index + 1, CardSight::FaceDown, QString());
+    bool found = false;
+    for (int other = 0; other < kCards && !found; ++other) {
+        found = other != index && !imgCase[index]->tag.isEmpty() &&
+                imgCase[other]->tag == imgCase[index]->tag && cardRevealed(other);
+    }
+    return CardAccessibleName(index + 1, found ? CardSight::Found : CardSight::Turned,
+                              m_faceNames[index]);
+}
+
+QString frmMemory::accessibleModeDescription(int index) const {
+    const auto& player = m_state.aPlayers[index];
+    return optJoueur[index]->toolTip() + QStringLiteral(". ") +
+           PlayerScoreText(index, player.sPlayerName, player.iScore);
+}
+
+void frmMemory::setCardFaceName(int cell, const QString& name) {
+    m_faceNames[cell] = name;
+}
+
+void frmMemory::announceCardChanges() {
+    for (int i = 0; i < kCards; ++i) {
+        const QString name = accessibleCardName(i);
+        if (name == m_spokenCardNames[i])
+            continue;
+        m_spokenCardNames[i] = name;
+        QAccessibleEvent event(imgCase[i], QAccessible::NameChanged);
+        a11y::notify(event);
+    }
+}
+
+void frmMemory::pressCard(int index) {
+    // The same guards as a click: a disabled or hidden board refuses it.
+    if (index < 0 || index >= kCards || !imgCase[index]->isEnabled() ||
+        !imgCase[index]->isVisible())
+        return;
+    emit imgCase[index]->clicked();
+}
+
+void frmMemory::focusCard(int index) {
+    if (index < 0 || index >= kCards)
+        return;
+    const int previous = m_boardFocus;
+    m_boardFocus = index;
+    imgCase[index]->setFocusPolicy(Qt::TabFocus);
+    if (previous != index)
+        imgCase[previous]->setFocusPolicy(Qt::NoFocus);
+    if (imgCase[index]->isEnabled() && imgCase[index]->isVisible())
+        imgCase[index]->setFocus(Qt::OtherFocusReason);
+    updateFocusRing();
+}
+
+void frmMemory::openGameListFromKeyboard() {
+    if (m_dealing)
+        return;
+    chkStart_MouseDown();
+    if (!lstDossiers->isVisible())
+        return;
+    if (lstDossiers->lineCount() > 0)
+        lstDossiers->setCurrentRow(0);
+    lstDossiers->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMemory::setKeyboardFocusShown(bool shown) {
+    if (shown == m_keyboardFocusShown)
+        return;
+    m_keyboardFocusShown = shown;
+    // Buttons draw their own focus mark only after keyboard use too.
+    setAttribute(Qt::WA_KeyboardFocusChange, shown);
+    if (QWidget* focus = focusWidget())
+        focus->update();
+    updateFocusRing();
+}
+
+void frmMemory::updateFocusRing() {
+    if (!m_focusRing)
+        return;
+    // The window's own focus: keys reach it there even while the window is not
+    // the active one (as under a bare X server).
+    QWidget* focus = focusWidget();
+    QWidget* target = nullptr;
+    if (m_keyboardFocusShown && focus && focus->parentWidget() == fraJeu) {
+        for (auto* cell : imgCase) {
+            if (cell == focus)
+                target = cell;
+        }
+    }
+    m_focusRing->setTarget(target);
+}
+
+bool frmMemory::focusNextStop(QWidget* focus, bool forward) {
+    // Qt's own order would stop on the checked mode button only, as in a
+    // group of radio buttons; here each button is a stop of its own.
+    const std::array<QWidget*, 4> stops{chkStart, optJoueur[0], optJoueur[1],
+                                        imgCase[m_boardFocus]};
+    const auto available = [](const QWidget* stop) {
+        return stop->isEnabled() && stop->isVisibleTo(stop->window());
+    };
+    int at = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (stops[i] == focus)
+            at = i;
+    }
+    if (at < 0 && focus && focus != pctDummy && focus != lstDossiers)
+        return false;
+    const int step = forward ? 1 : 3;
+    int next = at < 0 ? (forward ? 0 : 3) : (at + step) % 4;
+    for (int tries = 0; tries < 4; ++tries, next = (next + step) % 4) {
+        if (available(stops[next])) {
+            stops[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
+    const int key = event->key();
+    if (!isNavigationKey(key) && key != Qt::Key_Escape)
+        return false;
+    if (isNavigationKey(key))
+        setKeyboardFocusShown(true);
+    // Only plain keys: the window's other keys (and Alt, Ctrl combinations) keep their meaning.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+
+    if (lstDossiers->isVisible()) {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const int last = lstDossiers->lineCount() - 1;
+            const int row = lstDossiers->currentRow();
+            int next = key == Qt::Key_Up ? row - 1 : row + 1;
+            next = row < 0 ? 0 : std::clamp(next, 0, std::max(last, 0));
+            if (last >= 0)
+                lstDossiers->setCurrentRow(next);
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (event->isAutoRepeat())
+                return true;
+            // The same start sequence as the left button released on the line.
+            lstDossiers_MouseUp(Qt::LeftButton);
+            if (fraJeu->isEnabled() && fraJeu->isVisible()) {
+                focusCard(0);
+            } else if (!lstDossiers->isVisible()) {
+                chkStart->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        case Qt::Key_Escape:
+            // The window's Esc closes the list; a list opened from the keyboard
+            // gives the focus back to the button.
+            if (focus == lstDossiers)
+                chkStart->setFocus(Qt::OtherFocusReason);
+            return false;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Tab leaves the list closed and goes on from the start button.
+            HideGameList();
+            if (focus == lstDossiers)
+                focus = chkStart;
+            break;
+        default:
+            return false;
+        }
+    }
+
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        focusNextStop(focus, key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier)))
+        return true;
+
+    if (focus == chkStart) {
+        if (isActivationKey(key) || key == Qt::Key_Down) {
+            if (!event->isAutoRepeat())
+                openGameListFromKeyboard();
+            return true;
+        }
+        return false;
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        if (focus != optJoueur[i])
+            continue;
+        // The arrows only move between the two buttons: a mode changes by a press alone.
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            QPushButton* other = optJoueur[key == Qt::Key_Left ? 0 : 1];
+            if (other->isEnabled())
+                other->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Up || key == Qt::Key_Down)
+            return true;
+        if (!isActivationKey(key))
+            continue;
+        if (!event->isAutoRepeat() && optJoueur[i]->isEnabled()) {
+            optJoueur[i]->click();
+            // The mode change parks the focus off-screen, as after a click;
+            // a keyboard player stays on the button pressed.
+            if (optJoueur[i]->isEnabled())
+                optJoueur[i]->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+
+    for (int i = 0; i < kCards; ++i) {
+        if (focus != imgCase[i])
+            continue;
+        if (isActivationKey(key)) {
+            if (!event->isAutoRepeat())
+                pressCard(i);
+            return true;
+        }
+        const int next = cardAfterKey(i, key);
+        if (next >= 0) {
+            focusCard(next);
+            return true;
+        }
+        return false;
+    }
+
+    // After a deal by the mouse the focus rests off-screen: an arrow reaches the board.
+    if (cardAfterKey(0, key) >= 0 && (focus == pctDummy || focus == this) && fraJeu->isEnabled() &&
+        fraJeu->isVisible()) {
+        focusCard(m_boardFocus);
+        return true;
+    }
+
+    // Enter presses whichever other button has the focus, as Space does.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focus); button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace game

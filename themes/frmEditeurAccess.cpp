@@ -1,0 +1,143 @@
+#include "themes/frmEditeurAccess.h"
+
+#include "platform/PictureBox.h"
+#include "platform/SortedListBox.h"
+#include "themes/frmEditeur.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <array>
+
+namespace themes {
+
+namespace {
+
+constexpr char kPreviewProperty[] = "cartapareilPreview";
+
+// A preview card: a picture named after its list, described by the element
+// it shows ("vide" for a bare card).
+class PreviewAccessible : public QAccessibleWidget {
+public:
+    explicit PreviewAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return widget()->accessibleName();
+        if (t == QAccessible::Description) {
+            const QString& shown = static_cast<platform::PictureBox*>(widget())->shownText();
+            return shown.isEmpty() ? QStringLiteral("vide") : shown;
+        }
+        return QString();
+    }
+};
+
+QAccessibleInterface* previewFactory(const QString& /*className*/, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->property(kPreviewProperty).toBool())
+        return new PreviewAccessible(widget);
+    return nullptr;
+}
+
+// Qt's scroll bars take Page Up and Page Down only; the arrows, Home and End
+// step them too once Tab has brought the focus there.
+class ScrollBarKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* bar = qobject_cast<QScrollBar*>(watched);
+        if (!bar || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return QObject::eventFilter(watched, event);
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        case Qt::Key_Home:
+            bar->triggerAction(QAbstractSlider::SliderToMinimum);
+            return true;
+        case Qt::Key_End:
+            bar->triggerAction(QAbstractSlider::SliderToMaximum);
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+QString withoutAccessKey(QString caption) {
+    return caption.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+void SetUpEditorAccessibility(frmEditeur& e) {
+    static const bool installed = [] {
+        QAccessible::installFactory(previewFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+
+    // The scroll bars take the focus from Tab too; their arrows then step them.
+    auto* scrollKeys = new ScrollBarKeys(&e);
+    for (QScrollBar* bar : {e.vscTailleGrille, e.hscElement}) {
+        bar->setFocusPolicy(Qt::TabFocus);
+        bar->installEventFilter(scrollKeys);
+    }
+    const std::array<QWidget*, 19> order{
+        e.lstThemes,       e.cmdAjouter,      e.cmdSupprimer,   e.cmdRenommer,    e.cbxPoliceGrille,
+        e.txtTailleGrille, e.vscTailleGrille, e.chkStyle[0],    e.chkStyle[1],    e.chkStyle[2],
+        e.hscElement,      e.cmdCouleur1,     e.txtData1,       e.txtDataFormat1, e.cmdCouleur2,
+        e.txtData2,        e.txtDataFormat2,  e.cmdEnregistrer, e.cmdFermer};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    e.lstThemes->setAccessibleName(QStringLiteral("Thèmes"));
+    // On Linux Qt names a list box by the item it shows; what it is for goes
+    // in its description.
+    e.cbxPoliceGrille->setAccessibleName(QStringLiteral("Police"));
+    e.cbxPoliceGrille->setAccessibleDescription(QStringLiteral("Police"));
+    e.txtTailleGrille->setAccessibleName(QStringLiteral("Taille"));
+    e.vscTailleGrille->setAccessibleName(QStringLiteral("Taille"));
+    e.hscElement->setAccessibleName(QStringLiteral("Élément montré sur les cartes"));
+    const std::array<QString, 3> styles{QStringLiteral("Gras"), QStringLiteral("Italique"),
+                                        QStringLiteral("Souligné")};
+    for (int i = 0; i < 3; ++i)
+        e.chkStyle[i]->setAccessibleName(styles[i]);
+
+    const std::array<QLineEdit*, 2> lists{e.txtData1, e.txtData2};
+    const std::array<QLabel*, 2> captions{e.lblData1, e.lblData2};
+    const std::array<QPlainTextEdit*, 2> expanded{e.txtDataFormat1, e.txtDataFormat2};
+    const std::array<QPushButton*, 2> colours{e.cmdCouleur1, e.cmdCouleur2};
+    const std::array<platform::PictureBox*, 2> previews{e.pctCarte1, e.pctCarte2};
+    for (int i = 0; i < 2; ++i) {
+        const int list = i + 1;
+        lists[i]->setAccessibleName(withoutAccessKey(captions[i]->text()));
+        expanded[i]->setAccessibleName(QStringLiteral("Liste %1 développée").arg(list));
+        colours[i]->setAccessibleName(QStringLiteral("Couleur de la liste %1").arg(list));
+        colours[i]->setAccessibleDescription(
+            QStringLiteral("Couleur du texte des cartes de la liste %1").arg(list));
+        previews[i]->setProperty(kPreviewProperty, true);
+        previews[i]->setAccessibleName(QStringLiteral("Aperçu de la liste %1").arg(list));
+        // Built again by the factory, should Qt have built it before the property was set.
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(previews[i]))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
+}
+
+} // namespace themes
