@@ -11,6 +11,7 @@ packages=(
   fonts-crosextra-carlito fonts-crosextra-caladea
   xvfb xdotool imagemagick python3 tesseract-ocr
   desktop-file-utils appstream
+  dpkg-dev debhelper fakeroot lintian
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
