@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool imagemagick python3 tesseract-ocr
   dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils appstream
+  dpkg-dev debhelper fakeroot lintian
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"

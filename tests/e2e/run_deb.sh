@@ -1,0 +1,393 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it on this machine with apt-get, plays
+# the installed game as an ordinary user under a virtual X server, then
+# removes and purges the package and checks that nothing of it is left outside
+# the player's own data folder.
+#
+# Installing system-wide needs root, so the test runs only as root, on a
+# machine that does not hold the package already; it removes the package again
+# whatever happens.
+#
+# Usage: run_deb.sh BUILD_FOLDER   (the package is built in BUILD_FOLDER/deb)
+# Exit status: 0 all steps passed, 1 a step failed, 2 bad usage, 77 skipped.
+# E2E_KEEP_WORK=1 keeps the temporary folder (screenshots, logs) for a look.
+
+# Most helpers below run only through poll, which shellcheck cannot follow.
+# shellcheck disable=SC2317
+
+set -u
+
+readonly kPackage="cartapareil"
+readonly kAppId="org.example.cartapareil"
+readonly kLauncher="/usr/games/cartapareil"
+readonly kProgramDir="/usr/lib/cartapareil"
+readonly kStartCaption="[1 joueur] - Cartapareil 1.91"
+readonly kTwipsPerPixel=15
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+
+if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
+    echo "usage: $0 BUILD_FOLDER (a configured CMake build folder)" >&2
+    exit 2
+fi
+build="$(cd "$1" && pwd)"
+
+pass() { echo "PASS: [${SECONDS}s] $*"; }
+fail() {
+    echo "FAIL: [${SECONDS}s] $*"
+    local log
+    for log in "$work"/*.log; do
+        [ -s "$log" ] || continue
+        echo "------- $(basename "$log")"
+        tail -n 25 "$log"
+    done
+    exit 1
+}
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# ---------------------------------------------------------------- 0. may it run here?
+
+[ "$(id -u)" -eq 0 ] || skip "installing a package system-wide needs root"
+for tool in apt-get dpkg dpkg-query dpkg-deb; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing: not a Debian system"
+done
+if dpkg-query -W -f='${Status}' "$kPackage" 2>/dev/null | grep -qv "not-installed"; then
+    skip "the package $kPackage is on this machine already; the test would replace it"
+fi
+for place in "$kLauncher" "$kProgramDir"; do
+    [ -e "$place" ] || [ -L "$place" ] && skip "$place exists already; the test would replace it"
+done
+command -v Xvfb >/dev/null 2>&1 || skip "the X server cannot start: Xvfb is not installed"
+player_uid="$(id -u nobody 2>/dev/null)"
+player_gid="$(id -g nobody 2>/dev/null)"
+if [ -z "$player_uid" ] || ! command -v setpriv >/dev/null 2>&1; then
+    skip "no unprivileged user nobody or no setpriv to play as an ordinary user"
+fi
+for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli xdotool import convert python3; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh installs it)"
+done
+(cd "$root" && dpkg-checkbuilddeps) >/dev/null 2>&1 ||
+    fail "the build dependencies of debian/control are missing (tools/setup.sh installs them)"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/cartapareil-deb.XXXXXX")"
+# The player, another user, must reach the folders below.
+chmod 755 "$work"
+home="$work/home"
+runtime_dir="$work/runtime"
+shots="$work/shots"
+mkdir -p "$home" "$runtime_dir" "$shots"
+chmod 700 "$runtime_dir"
+chown -R "$player_uid:$player_gid" "$home" "$runtime_dir"
+runner=(setpriv "--reuid=$player_uid" "--regid=$player_gid" --clear-groups)
+data="$home/.local/share/cartapareil"
+
+xvfb_pid=""
+game_pid=""
+installed=0
+
+now_ms() { date +%s%3N; }
+poll() {
+    local seconds="$1" end
+    shift
+    end=$(($(now_ms) + seconds * 1000))
+    while true; do
+        "$@" && return 0
+        (($(now_ms) >= end)) && return 1
+        sleep 0.1
+    done
+}
+is_running() {
+    local pid="$1" state
+    [ -n "$pid" ] || return 1
+    kill -0 "$pid" 2>/dev/null || return 1
+    state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)"
+    [ "$state" != "Z" ]
+}
+has_ended() { ! is_running "$1"; }
+stop_process() {
+    local pid="$1"
+    is_running "$pid" || return 0
+    kill -TERM "$pid" 2>/dev/null
+    poll 5 has_ended "$pid" || kill -KILL "$pid" 2>/dev/null
+}
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | LC_ALL=C sort
+}
+# dpkg, not apt-get: once removed, a package without configuration files is
+# unknown to apt-get, and dpkg purges whatever is left of it or nothing.
+purge_package() {
+    dpkg --purge "$kPackage" >>"$work/purge.log" 2>&1
+}
+# What apt-get brought in for the package (fonts, translations on a machine
+# set up without them) goes again with it.
+purge_brought_in() {
+    local brought=()
+    mapfile -t brought < <(installed_packages | LC_ALL=C comm -13 "$work/packages-before" -)
+    [ ${#brought[@]} -eq 0 ] && return 0
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${brought[@]}" >>"$work/purge.log" 2>&1
+}
+cleanup() {
+    stop_process "$game_pid"
+    stop_process "$xvfb_pid"
+    wait 2>/dev/null
+    # The machine is left as the test found it, even after a failed step.
+    if [ "$installed" = 1 ]; then
+        purge_package || echo "could not purge $kPackage: see $work/purge.log"
+        purge_brought_in || echo "could not purge what came with $kPackage: see $work/purge.log"
+    fi
+    if [ "${E2E_KEEP_WORK:-0}" = 1 ]; then
+        echo "work folder kept: $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# Every name of the package's kind outside the test's own folder: the same set
+# must be there after the purge as before the install.
+package_traces() {
+    find /usr /etc /var /opt -xdev \( -path "$build" -o -path "$root" -o -path "$work" \) -prune \
+        -o -iname "*cartapareil*" -print 2>/dev/null | LC_ALL=C sort
+}
+package_traces >"$work/traces-before"
+
+# ---------------------------------------------------------------- 1. build
+
+project_version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+package_version="$(cd "$root" && dpkg-parsechangelog -S Version)"
+if [ -z "$project_version" ] || [ "$package_version" != "$project_version" ]; then
+    fail "1. debian/changelog names version $package_version, the project is $project_version"
+fi
+
+started=$SECONDS
+bash "$root/tools/deb.sh" "$build/deb" >"$work/deb-build.log" 2>&1 ||
+    fail "1. tools/deb.sh failed to build the package or lintian found a fault"
+deb="$build/deb/${kPackage}_${package_version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "1. no package $deb"
+pass "1. package built and lintian-clean in $((SECONDS - started)) s: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
+
+# ---------------------------------------------------------------- 2. install
+
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||' | grep -v '^/\?$' |
+    LC_ALL=C sort >"$work/contents"
+installed_packages >"$work/packages-before"
+installed=1
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" \
+    >"$work/install.log" 2>&1 || fail "2. apt-get install $deb"
+dpkg-query -W -f='${Status}' "$kPackage" | grep -q "install ok installed" ||
+    fail "2. dpkg does not list $kPackage as installed"
+if [ ! -L "$kLauncher" ] || [ "$(readlink -f "$kLauncher")" != "$kProgramDir/cartapareil" ]; then
+    fail "2. the launcher $kLauncher does not lead to $kProgramDir/cartapareil"
+fi
+decks=()
+for deck in "$kProgramDir"/*/; do
+    decks+=("$(basename "$deck")")
+done
+for deck in "Chiffres et mots" "Formes et couleurs"; do
+    [ -d "$kProgramDir/$deck" ] || fail "2. sample deck \"$deck\" is not installed"
+done
+[ -f "$kProgramDir/Cartapareil.ini" ] || fail "2. the sample themes are not installed"
+desktop="/usr/share/applications/$kAppId.desktop"
+desktop-file-validate "$desktop" >"$work/desktop-file-validate.log" 2>&1 ||
+    fail "2. desktop-file-validate refuses $desktop"
+[ "$(sed -n 's/^Exec=//p' "$desktop")" = "\"$kLauncher\"" ] ||
+    fail "2. the menu entry does not start $kLauncher"
+appstreamcli validate --no-net "/usr/share/metainfo/$kAppId.metainfo.xml" \
+    >"$work/appstreamcli.log" 2>&1 || fail "2. appstreamcli validate refuses the metainfo"
+[ -f "/usr/share/icons/hicolor/48x48/apps/$kAppId.png" ] || fail "2. no 48x48 icon"
+"${runner[@]}" touch "$kProgramDir/.probe" 2>/dev/null &&
+    fail "2. the ordinary user can write the program folder $kProgramDir"
+pass "2. installed: launcher, program, sample decks (${decks[*]}), menu entry, metainfo, icons"
+
+# ---------------------------------------------------------------- 3. X server
+
+IMPORT="/usr/bin/import"
+[ -x "$IMPORT" ] || IMPORT="$(command -v import)"
+CONVERT="/usr/bin/convert"
+[ -x "$CONVERT" ] || CONVERT="$(command -v convert)"
+
+xvfb_ready() {
+    local owner
+    owner="$({ tr -dc '0-9' <"/tmp/.X${display_number}-lock"; } 2>/dev/null)"
+    [ "$owner" = "$xvfb_pid" ] && xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    is_running "$xvfb_pid" || xvfb_died=1
+    return 1
+}
+xvfb_ready_or_died() { xvfb_ready || [ "$xvfb_died" = 1 ]; }
+start_xvfb() {
+    local attempt first=$((100 + ($$ + RANDOM) % 800))
+    for ((attempt = 0; attempt < 10; attempt++)); do
+        display_number=$((first + attempt * 37))
+        [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ] && continue
+        export DISPLAY=":$display_number"
+        xvfb_died=0
+        Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        poll 15 xvfb_ready_or_died && [ "$xvfb_died" = 0 ] && return 0
+        stop_process "$xvfb_pid"
+        xvfb_pid=""
+    done
+    return 1
+}
+start_xvfb || skip "the X server cannot start: Xvfb did not come up on any of 10 display numbers"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+pass "3. Xvfb on display $DISPLAY"
+
+# ---------------------------------------------------------------- 4. the player
+
+windows_named() {
+    local title="$1" pattern id
+    # shellcheck disable=SC2016  # the sed expression is meant literally
+    pattern="^$(printf '%s' "$title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')\$"
+    for id in $(xdotool search --name "$pattern" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] && echo "$id"
+    done
+}
+one_window_named() {
+    local ids
+    ids="$(windows_named "$1")"
+    [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ] && found_window="$ids"
+}
+caption_is_a_deal() {
+    local caption
+    caption="$(xdotool getwindowname "$1" 2>/dev/null)"
+    [ "$caption" != "$kStartCaption" ] && [ "${caption% - "$kStartCaption"}" != "$caption" ] &&
+        dealt_caption="$caption"
+}
+px() { echo $(($1 / kTwipsPerPixel)); }
+shot_count=0
+screenshot() {
+    shot_count=$((shot_count + 1))
+    last_shot="$shots/shot-$shot_count.png"
+    "$IMPORT" -window root "$last_shot" 2>>"$work/imagemagick.log"
+}
+pointer_to() {
+    xdotool mousemove $((origin_x + $1 - 1)) $((origin_y + $2 - 1))
+    sleep 0.05
+    xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
+    sleep 0.05
+}
+# The open game list's rectangle in client pixels, inside its frame, as tall
+# as the list before it opens, so that the cards below are never read as lines.
+list_rect() { echo "$(($(px 120) + 4)) $(($(px 540) + 2)) 200 $(($(px 4155) - 4))"; }
+list_line_centres() {
+    local x y w h
+    read -r x y w h <<<"$(list_rect)"
+    "$CONVERT" "$last_shot" -crop "${w}x${h}+$((origin_x + x))+$((origin_y + y))" +repage \
+        -colorspace gray -threshold 50% -negate -scale "1x${h}!" -depth 8 txt:- \
+        2>>"$work/imagemagick.log" |
+        awk -v top="$y" -F'[(,]' '
+            BEGIN { start = -1 }
+            NR > 1 {
+                row = $2 + 0
+                dark = ($3 + 0) > 0
+                if (dark && start < 0) start = row
+                if (!dark && start >= 0) { printf "%d\n", top + (start + row - 1) / 2; start = -1 }
+            }
+            END { if (start >= 0) printf "%d\n", top + (start + row) / 2 }'
+}
+list_hash() {
+    local x y w h
+    read -r x y w h <<<"$(list_rect)"
+    "$CONVERT" "$last_shot" -crop "${w}x${h}+$((origin_x + x))+$((origin_y + y))" +repage \
+        -format '%#' info: 2>>"$work/imagemagick.log"
+}
+# True when two screenshots in a row show the same open list with some lines.
+list_is_shown() {
+    local first
+    screenshot
+    first="$(list_hash)"
+    lines="$(list_line_centres)"
+    [ "$(echo "$lines" | grep -c .)" -ge 2 ] || return 1
+    sleep 0.1
+    screenshot
+    [ "$(list_hash)" = "$first" ]
+}
+
+"${runner[@]}" env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" "$kLauncher" >>"$work/game.log" 2>&1 &
+game_pid=$!
+poll 20 one_window_named "$kStartCaption" ||
+    fail "4. no single window named \"$kStartCaption\" within 20 s"
+win="$found_window"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+origin_x="$X" origin_y="$Y"
+
+for deck in "${decks[@]}"; do
+    diff -r "$kProgramDir/$deck" "$data/$deck" >/dev/null ||
+        fail "4. the data folder $data has no whole copy of \"$deck\""
+done
+cmp -s "$kProgramDir/Cartapareil.ini" "$data/Cartapareil.ini" ||
+    fail "4. the sample themes were not copied to $data"
+[ -e "$data/.cartapareil-exemples-copies" ] || fail "4. the data folder is not marked as seeded"
+pass "4. the game shows its window; $data holds the sample decks and themes"
+
+# One line for the random deal, one per sample theme and one per sample deck.
+themes="$(LC_ALL=C awk '
+    /^\[/ { in_themes = ($0 ~ /^\[Th.mes\]\r?$/); next }
+    in_themes && /=/ && !/^;/ { n++ }
+    END { print n + 0 }' "$kProgramDir/Cartapareil.ini")"
+expected_lines=$((1 + themes + ${#decks[@]}))
+pointer_to "$(px $((120 + 1395 / 2)))" "$(px $((150 + 405 / 2)))"
+xdotool mousedown 1
+sleep 0.1
+xdotool mouseup 1
+poll 10 list_is_shown || fail "4. the game list did not open"
+line_count="$(echo "$lines" | grep -c .)"
+[ "$line_count" -eq "$expected_lines" ] ||
+    fail "4. the game list shows $line_count lines, expected $expected_lines (random deal, $themes themes, ${#decks[@]} decks)"
+pass "4. the game list shows $line_count lines: the random deal, $themes themes, ${#decks[@]} decks"
+
+read -r last_y <<<"$(echo "$lines" | tail -n 1)"
+pointer_to "$(($(px 120) + 60))" "$last_y"
+xdotool click 1
+poll 20 caption_is_a_deal "$win" || fail "4. a click on the last line of the list dealt nothing"
+pass "4. the last line deals: \"$dealt_caption\""
+
+python3 "$here/wm_delete.py" "$win" 2>>"$work/wm_delete.log" ||
+    fail "4. could not send the close request to window $win"
+poll 10 has_ended "$game_pid" || fail "4. the game still runs 10 s after its window was asked to close"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "4. the game ended with status $status"
+stop_process "$xvfb_pid"
+xvfb_pid=""
+pass "4. the game closes with status 0"
+
+# ---------------------------------------------------------------- 5. remove
+
+(cd "$data" && find . | LC_ALL=C sort) >"$work/data-before"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "$kPackage" >"$work/remove.log" 2>&1 ||
+    fail "5. apt-get remove $kPackage"
+left=()
+while IFS= read -r path; do
+    # Folders shared with other packages (/usr/share/icons/hicolor...) stay.
+    if [ -L "$path" ] || { [ -e "$path" ] && [ ! -d "$path" ]; }; then left+=("$path"); fi
+done <"$work/contents"
+for place in "$kProgramDir" "/usr/share/doc/$kPackage"; do
+    [ -e "$place" ] && left+=("$place")
+done
+[ ${#left[@]} -eq 0 ] || fail "5. apt-get remove left ${left[*]}"
+(cd "$data" && find . | LC_ALL=C sort) | cmp -s - "$work/data-before" ||
+    fail "5. removing the package changed the player's data folder $data"
+pass "5. apt-get remove takes every file of the package and leaves the player's data folder alone"
+
+purge_package || fail "5. dpkg --purge $kPackage"
+purge_brought_in || fail "5. apt-get purge of the packages that came with $kPackage"
+installed=0
+if dpkg-query -W -f='${Status}' "$kPackage" 2>/dev/null | grep -qv "not-installed"; then
+    fail "5. dpkg still knows $kPackage after the purge: $(dpkg-query -W -f='${Status}' "$kPackage")"
+fi
+package_traces >"$work/traces-after"
+diff "$work/traces-before" "$work/traces-after" >"$work/traces.log" ||
+    fail "5. after the purge these names are left or gone: $(cat "$work/traces.log")"
+pass "5. after the purge nothing named cartapareil is left in /usr, /etc, /var or /opt"
+
+echo "installed_desktop_deb: all steps passed"
+exit 0
