@@ -1,0 +1,200 @@
+// The game's start-up as the player meets it, against a bare Qt window: the
+// time from launching the program to its window being mapped on the X display,
+// and the resident memory one second later. The two programs run in turns
+// (bare, game, bare, game …) so that the machine's drift hits both alike; each
+// repetition is one pair, and the median of the pairs' ratios is the figure.
+//
+// Needs an X display with no other client mapping windows meanwhile:
+// bench/startup.sh runs it under a virtual X server. The game runs on a copy
+// of the build's program folder, so that a game being played is not disturbed.
+
+#include <benchmark/benchmark.h>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kMapTimeout = std::chrono::seconds(20);
+constexpr auto kSettleTime = std::chrono::seconds(1);
+
+struct Run {
+    double seconds = 0;   // launch to mapped window
+    double residentMb = 0; // resident memory after the settle time
+};
+
+// Resident memory of a process in megabytes (10^6 bytes), 0 when unreadable.
+double residentMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) * 1024 / 1e6;
+    }
+    return 0;
+}
+
+class Display {
+public:
+    Display() : m_connection(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
+        // Every window mapped as a child of the root: a top-level window
+        // without a window manager.
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+    }
+    ~Display() { xcb_disconnect(m_connection); }
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    bool usable() const { return xcb_connection_has_error(m_connection) == 0; }
+
+    void drain() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+            std::free(event);
+    }
+
+    // Waits for a top-level window to be mapped; false at the deadline.
+    bool waitForMap(Clock::time_point deadline) {
+        const int fd = xcb_get_file_descriptor(m_connection);
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const bool mapped =
+                    (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+                    reinterpret_cast<xcb_map_notify_event_t*>(event)->event == m_root;
+                std::free(event);
+                if (mapped)
+                    return true;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0 || xcb_connection_has_error(m_connection))
+                return false;
+            pollfd wait{fd, POLLIN, 0};
+            poll(&wait, 1, static_cast<int>(left.count()));
+        }
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+};
+
+std::optional<Run> launch(Display& display, const std::string& program) {
+    display.drain();
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        // What the programs print would mix with the figures.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::optional<Run> run;
+    if (display.waitForMap(start + kMapTimeout)) {
+        run.emplace();
+        run->seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::this_thread::sleep_for(kSettleTime);
+        run->residentMb = residentMb(pid);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return run;
+}
+
+// The game on a copy of its program folder: the program, its decks and its
+// settings file, as the build left them.
+std::string gameCopy() {
+    static const std::string program = [] {
+        const fs::path source = fs::path(GAME_PROGRAM).parent_path();
+        char pattern[] = "/tmp/cartapareil-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            return std::string();
+        std::error_code error;
+        fs::copy(source, pattern, fs::copy_options::recursive, error);
+        if (error)
+            return std::string();
+        std::atexit([] { fs::remove_all(fs::path(gameCopy()).parent_path()); });
+        return (fs::path(pattern) / fs::path(GAME_PROGRAM).filename()).string();
+    }();
+    return program;
+}
+
+// One connection for the whole run.
+Display& display() {
+    static Display connection;
+    return connection;
+}
+
+void BM_GameAgainstBareWindow(benchmark::State& state) {
+    Display& display = ::display();
+    if (!display.usable()) {
+        state.SkipWithError("no X display (run bench/startup.sh)");
+        return;
+    }
+    const std::string game = gameCopy();
+    if (game.empty()) {
+        state.SkipWithError("cannot copy the program folder");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<Run> bare = launch(display, BARE_WINDOW_PROGRAM);
+        const std::optional<Run> played = launch(display, game);
+        if (!bare || !played) {
+            state.SkipWithError("a window was not mapped in time");
+            return;
+        }
+        state.SetIterationTime(played->seconds);
+        state.counters["bare_ms"] = bare->seconds * 1000;
+        state.counters["game_ms"] = played->seconds * 1000;
+        state.counters["time_ratio"] = played->seconds / bare->seconds;
+        state.counters["bare_rss_MB"] = bare->residentMb;
+        state.counters["game_rss_MB"] = played->residentMb;
+        state.counters["rss_ratio"] = played->residentMb / bare->residentMb;
+    }
+}
+BENCHMARK(BM_GameAgainstBareWindow)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A first run of each, not counted: the disk cache warm for both.
+    if (display().usable() && !gameCopy().empty()) {
+        launch(display(), BARE_WINDOW_PROGRAM);
+        launch(display(), gameCopy());
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
