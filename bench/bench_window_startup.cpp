@@ -1,11 +1,12 @@
 // The game's start-up as the player meets it, against a bare Qt window: the
 // time from launching the program to its window being mapped on the X display,
-// and the resident memory one second later. The two programs run in turns
-// (bare, game, bare, game …) so that the machine's drift hits both alike; each
+// and the resident memory one second later. The time to the first painted
+// window (a pixel near its top left corner no longer black) is reported beside. The two programs
+// run in turns (bare, game, bare, game …) so that the machine's drift hits both alike; each
 // repetition is one pair, and the median of the pairs' ratios is the figure.
 //
-// Needs an X display with no other client mapping windows meanwhile:
-// bench/startup.sh runs it under a virtual X server. The game runs on a copy
+// Needs an X display with a black root window and no other client mapping
+// windows meanwhile: bench/startup.sh runs it under a virtual X server. The game runs on a copy
 // of the build's program folder, so that a game being played is not disturbed.
 
 #include <benchmark/benchmark.h>
@@ -14,8 +15,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,8 +36,9 @@ constexpr auto kMapTimeout = std::chrono::seconds(20);
 constexpr auto kSettleTime = std::chrono::seconds(1);
 
 struct Run {
-    double seconds = 0;   // launch to mapped window
-    double residentMb = 0; // resident memory after the settle time
+    double seconds = 0;        // launch to mapped window
+    double paintedSeconds = 0; // launch to painted window
+    double residentMb = 0;     // resident memory after the settle time
 };
 
 // Resident memory of a process in megabytes (10^6 bytes), 0 when unreadable.
@@ -74,25 +76,49 @@ public:
             std::free(event);
     }
 
-    // Waits for a top-level window to be mapped; false at the deadline.
-    bool waitForMap(Clock::time_point deadline) {
+    // Waits for a top-level window to be mapped; none at the deadline.
+    std::optional<xcb_window_t> waitForMap(Clock::time_point deadline) {
         const int fd = xcb_get_file_descriptor(m_connection);
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
                 const bool mapped =
-                    (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                    reinterpret_cast<xcb_map_notify_event_t*>(event)->event == m_root;
+                    (event->response_type & 0x7f) == XCB_MAP_NOTIFY && map->event == m_root;
+                const xcb_window_t window = map->window;
                 std::free(event);
                 if (mapped)
-                    return true;
+                    return window;
             }
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0 || xcb_connection_has_error(m_connection))
-                return false;
+                return std::nullopt;
             pollfd wait{fd, POLLIN, 0};
             poll(&wait, 1, static_cast<int>(left.count()));
         }
+    }
+
+    // Waits until the window shows something other than the black it is mapped
+    // on; false at the deadline.
+    bool waitForPaint(xcb_window_t window, Clock::time_point deadline) {
+        while (Clock::now() < deadline && !xcb_connection_has_error(m_connection)) {
+            xcb_get_image_reply_t* reply =
+                xcb_get_image_reply(m_connection,
+                                    xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
+                                                  4, 4, 1, 1, 0x00ffffff),
+                                    nullptr);
+            bool painted = false;
+            if (reply) {
+                const uint8_t* data = xcb_get_image_data(reply);
+                for (int i = 0; i < xcb_get_image_data_length(reply); ++i)
+                    painted = painted || data[i] != 0;
+                std::free(reply);
+            }
+            if (painted)
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return false;
     }
 
 private:
@@ -116,11 +142,17 @@ std::optional<Run> launch(Display& display, const std::string& program) {
         _exit(127);
     }
     std::optional<Run> run;
-    if (display.waitForMap(start + kMapTimeout)) {
-        run.emplace();
-        run->seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::this_thread::sleep_for(kSettleTime);
-        run->residentMb = residentMb(pid);
+    const std::optional<xcb_window_t> window = display.waitForMap(start + kMapTimeout);
+    if (window) {
+        const double mapped = std::chrono::duration<double>(Clock::now() - start).count();
+        if (display.waitForPaint(*window, start + kMapTimeout)) {
+            run.emplace();
+            run->seconds = mapped;
+            run->paintedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(mapped) + kSettleTime);
+        if (run)
+            run->residentMb = residentMb(pid);
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -166,13 +198,16 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
         const std::optional<Run> bare = launch(display, BARE_WINDOW_PROGRAM);
         const std::optional<Run> played = launch(display, game);
         if (!bare || !played) {
-            state.SkipWithError("a window was not mapped in time");
+            state.SkipWithError("a window was not mapped and painted in time");
             return;
         }
         state.SetIterationTime(played->seconds);
         state.counters["bare_ms"] = bare->seconds * 1000;
         state.counters["game_ms"] = played->seconds * 1000;
         state.counters["time_ratio"] = played->seconds / bare->seconds;
+        state.counters["bare_paint_ms"] = bare->paintedSeconds * 1000;
+        state.counters["game_paint_ms"] = played->paintedSeconds * 1000;
+        state.counters["paint_ratio"] = played->paintedSeconds / bare->paintedSeconds;
         state.counters["bare_rss_MB"] = bare->residentMb;
         state.counters["game_rss_MB"] = played->residentMb;
         state.counters["rss_ratio"] = played->residentMb / bare->residentMb;

@@ -7,4 +7,4 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
 shift || true
 cmake --build "$build" --target bench_window_startup cartapareil_program >/dev/null
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/bench_window_startup" "$@"
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -br" "$build/bench/bench_window_startup" "$@"
