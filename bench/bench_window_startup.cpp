@@ -1,13 +1,17 @@
 // The game's start-up as the player meets it, against a bare Qt window: the
-// time from launching the program to its window being mapped on the X display,
-// and the resident memory one second later. The time to the first painted
-// window (a pixel near its top left corner no longer black) is reported beside. The two programs
-// run in turns (bare, game, bare, game …) so that the machine's drift hits both alike; each
-// repetition is one pair, and the median of the pairs' ratios is the figure.
+// time from launching the program to its window being mapped on the X
+// display, and the resident memory one second later. The time to the first
+// painted window (a pixel near its top left corner no longer black) is
+// reported beside. The programs run in turns (bare, game, bare, game …) so
+// that the machine's drift hits both alike; each repetition is one pair, and
+// the median of the pairs' ratios is the figure. Each repetition also runs the
+// bare window with a line of text and a button, whose memory ratio shows what
+// showing any words costs before the game's own controls.
 //
 // Needs an X display with a black root window and no other client mapping
-// windows meanwhile: bench/startup.sh runs it under a virtual X server. The game runs on a copy
-// of the build's program folder, so that a game being played is not disturbed.
+// windows meanwhile: bench/startup.sh runs it under a virtual X server. The
+// game runs on a copy of the build's program folder, so that a game being
+// played is not disturbed.
 
 #include <benchmark/benchmark.h>
 
@@ -126,7 +130,8 @@ private:
     xcb_window_t m_root = 0;
 };
 
-std::optional<Run> launch(Display& display, const std::string& program) {
+std::optional<Run> launch(Display& display, const std::string& program,
+                          const char* argument = nullptr) {
     display.drain();
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
@@ -138,7 +143,7 @@ std::optional<Run> launch(Display& display, const std::string& program) {
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
         _exit(127);
     }
     std::optional<Run> run;
@@ -197,7 +202,8 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
     for (auto _ : state) {
         const std::optional<Run> bare = launch(display, BARE_WINDOW_PROGRAM);
         const std::optional<Run> played = launch(display, game);
-        if (!bare || !played) {
+        const std::optional<Run> text = launch(display, BARE_WINDOW_PROGRAM, "--text");
+        if (!bare || !played || !text) {
             state.SkipWithError("a window was not mapped and painted in time");
             return;
         }
@@ -211,6 +217,9 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
         state.counters["bare_rss_MB"] = bare->residentMb;
         state.counters["game_rss_MB"] = played->residentMb;
         state.counters["rss_ratio"] = played->residentMb / bare->residentMb;
+        // The bare window with a line of text and a button: the memory that
+        // showing any words takes, for reading the game's ratio.
+        state.counters["text_window_rss_ratio"] = text->residentMb / bare->residentMb;
     }
 }
 BENCHMARK(BM_GameAgainstBareWindow)
