@@ -30,6 +30,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -165,19 +166,32 @@ std::optional<Run> launch(Display& display, const std::string& program,
 }
 
 // The game on a copy of its program folder: the program, its decks and its
-// settings file, as the build left them.
+// settings file, as the build left them. CARTAPAREIL_GAME names another
+// build's program, to compare two builds against the same floor.
 std::string gameCopy() {
     static const std::string program = [] {
-        const fs::path source = fs::path(GAME_PROGRAM).parent_path();
+        const char* other = std::getenv("CARTAPAREIL_GAME");
+        const fs::path game = other && *other ? fs::path(other) : fs::path(GAME_PROGRAM);
+        const fs::path source = game.parent_path();
         char pattern[] = "/tmp/cartapareil-bench-XXXXXX";
         if (!mkdtemp(pattern))
             return std::string();
+        // The program and what it reads beside it, not the tests built there.
         std::error_code error;
-        fs::copy(source, pattern, fs::copy_options::recursive, error);
+        fs::copy(game, fs::path(pattern) / game.filename(), error);
+        for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory() || name == "Cartapareil.ini" || name == "dos_defaut.jpg" ||
+                name == "face_defaut.jpg")
+                fs::copy(entry.path(), fs::path(pattern) / name, fs::copy_options::recursive,
+                         error);
+            if (error)
+                break;
+        }
         if (error)
             return std::string();
         std::atexit([] { fs::remove_all(fs::path(gameCopy()).parent_path()); });
-        return (fs::path(pattern) / fs::path(GAME_PROGRAM).filename()).string();
+        return (fs::path(pattern) / game.filename()).string();
     }();
     return program;
 }
@@ -224,7 +238,6 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_GameAgainstBareWindow)
     ->Iterations(1)
-    ->Repetitions(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
@@ -237,7 +250,13 @@ int main(int argc, char** argv) {
         launch(display(), BARE_WINDOW_PROGRAM);
         launch(display(), gameCopy());
     }
-    benchmark::Initialize(&argc, argv);
+    // Nine pairs unless told otherwise (--benchmark_repetitions=N, which
+    // comes later and wins).
+    std::vector<char*> arguments(argv, argv + argc);
+    char nine[] = "--benchmark_repetitions=9";
+    arguments.insert(arguments.begin() + 1, nine);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 # Start-up of the game against a bare Qt window, under a virtual X server:
 # time to a mapped window and resident memory one second later, the two
 # programs in turns. Usage: bench/startup.sh [BUILD_DIR] [benchmark options]
+# CARTAPAREIL_GAME=/other/build/bin/cartapareil measures another build instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"

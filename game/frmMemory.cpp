@@ -220,9 +220,6 @@ void frmMemory::connectEvents() {
 void frmMemory::Form_Load() {
     app::sIniPath = app::sAppPath + "/" + QStringLiteral("Cartapareil.ini");
     show();
-    // Drawing the icon at all its sizes takes longer than making the window:
-    // it comes once the window is on screen, where the desktop shows it at once.
-    setWindowIcon(platform::programIcon());
     // Centred as the player sees it, with its frame and title bar.
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
@@ -270,6 +267,10 @@ void frmMemory::Form_Load() {
 
     LoadThemes();
     xUpdateDossiers();
+    // Drawing the icon at all its sizes takes longer than making the window:
+    // it comes last, once the window is on screen, and the desktop shows it
+    // as soon as it is set.
+    setWindowIcon(platform::programIcon());
 }
 
 void frmMemory::selectPlayerMode(int index) {
