@@ -5,7 +5,7 @@
 // reported beside. The programs run in turns (bare, game, bare, game …) so
 // that the machine's drift hits both alike; each repetition is one pair, and
 // the median of the pairs' ratios is the figure. Each repetition also runs the
-// bare window with a line of text and a button, whose memory ratio shows what
+// bare window with a line of text and a button, whose ratios show what
 // showing any words costs before the game's own controls.
 //
 // Needs an X display with a black root window and no other client mapping
@@ -231,9 +231,11 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
         state.counters["bare_rss_MB"] = bare->residentMb;
         state.counters["game_rss_MB"] = played->residentMb;
         state.counters["rss_ratio"] = played->residentMb / bare->residentMb;
-        // The bare window with a line of text and a button: the memory that
-        // showing any words takes, for reading the game's ratio.
+        // The bare window with a line of text and a button: what showing any
+        // words takes in fonts alone, for reading the game's ratios.
         state.counters["text_window_rss_ratio"] = text->residentMb / bare->residentMb;
+        state.counters["text_window_time_ratio"] = text->seconds / bare->seconds;
+        state.counters["text_window_paint_ratio"] = text->paintedSeconds / bare->paintedSeconds;
     }
 }
 BENCHMARK(BM_GameAgainstBareWindow)
