@@ -66,7 +66,6 @@ frmMemory::~frmMemory() {
 
 void frmMemory::buildControls() {
     setWindowTitle(about::kProgramTitle);
-    setWindowIcon(platform::programIcon());
     // A fixed border: no maximise button, and the client area holds the whole
     // board at the form's design size.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -195,8 +194,6 @@ void frmMemory::buildControls() {
     tmrJoueur = new platform::Timer(500, this);
     tmrCache = new platform::Timer(2000, this);
     tmrChrono = new platform::Timer(1000, this);
-
-    m_about = new frmMessageBox(this, m_services.urls, [this] { xShowEditor(); });
 }
 
 void frmMemory::connectEvents() {
@@ -246,15 +243,6 @@ void frmMemory::Form_Load() {
     };
     loadDefault(imgDefautDos, app::sAppPath + "/dos_defaut.jpg");
     loadDefault(imgDefautFace, app::sAppPath + "/face_defaut.jpg");
-    // Touching the editor creates it, hidden; it keeps its own copy of the face.
-    if (!m_editor) {
-        themes::EditorHost host;
-        host.LoadThemes = [this] { LoadThemes(); };
-        host.xUpdateDossiers = [this] { xUpdateDossiers(); };
-        m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
-        editorThemeList = m_editor;
-    }
-    m_editor->imgDefautFace->setPicture(imgDefautFace->picture());
 
     m_smoothing.atStartUp();
     m_state.lSmoothingAtStart = static_cast<std::int32_t>(m_smoothing.smoothingAtStart());
@@ -263,11 +251,9 @@ void frmMemory::Form_Load() {
     ShowDefaultBacks();
 
     lstFonts->clear();
-    m_editor->clearFontNames();
-    for (const QString& family : platform::installedFontNames()) {
+    m_fontNames = platform::installedFontNames();
+    for (const QString& family : m_fontNames)
         lstFonts->addLine(family);
-        m_editor->addFontName(family);
-    }
 
     const std::int32_t face = buttonFaceColour();
     m_state.alTurnColours[0][1] = kMarker1 + 4210752;
@@ -282,6 +268,10 @@ void frmMemory::Form_Load() {
 
     LoadThemes();
     xUpdateDossiers();
+    // Drawing the icon at all its sizes takes longer than making the window:
+    // it comes last, once the window is on screen, and the desktop shows it
+    // as soon as it is set.
+    setWindowIcon(platform::programIcon());
 }
 
 void frmMemory::selectPlayerMode(int index) {
@@ -349,13 +339,35 @@ bool frmMemory::Form_KeyDown(int key) {
 }
 
 void frmMemory::showAbout() {
+    // Made at the first F1, so that start-up builds only the main window.
+    if (!m_about)
+        m_about = new frmMessageBox(this, m_services.urls, [this] { xShowEditor(); });
     m_about->prepare();
     m_services.dialogs.showModal(*m_about);
 }
 
+themes::frmEditeur& frmMemory::editor() {
+    // Made, hidden, at the first F9 rather than at start-up, so that start-up
+    // builds only the main window; it gets the face picture and the font names
+    // that start-up read, as if it had been made then.
+    if (!m_editor) {
+        themes::EditorHost host;
+        host.LoadThemes = [this] { LoadThemes(); };
+        host.xUpdateDossiers = [this] { xUpdateDossiers(); };
+        m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
+        editorThemeList = m_editor;
+        m_editor->imgDefautFace->setPicture(imgDefautFace->picture());
+        m_editor->clearFontNames();
+        for (const QString& family : m_fontNames)
+            m_editor->addFontName(family);
+    }
+    return *m_editor;
+}
+
 void frmMemory::xShowEditor() {
-    if (tmrChrono->isEnabled() || m_dealing || !m_editor)
+    if (tmrChrono->isEnabled() || m_dealing)
         return;
+    editor();
     // The editor starts from the settings file as stored; its closing reloads
     // the themes and rebuilds the game list.
     LoadThemes();
@@ -498,7 +510,8 @@ void frmMemory::closeEvent(QCloseEvent* event) {
     m_smoothing.atShutdown();
     event->accept();
     // Unloading the main window ends the program with its hidden windows.
-    m_about->hide();
+    if (m_about)
+        m_about->hide();
 }
 
 } // namespace game

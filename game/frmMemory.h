@@ -96,8 +96,9 @@ public:
     GameState& state() { return m_state; }
     const GameState& state() const { return m_state; }
     bool isDealing() const { return m_dealing; }
+    // The About dialog and the theme editor: none until the first F1 and F9
+    // make them; from then on they are only shown and hidden.
     frmMessageBox* aboutDialog() const { return m_about; }
-    // The theme editor, created by the Load event and only hidden afterwards.
     themes::frmEditeur* editorWindow() const { return m_editor; }
 
     // Controls, named as the form names them.
@@ -148,6 +149,7 @@ private:
     void buildControls();
     void connectEvents();
     void showAbout();
+    themes::frmEditeur& editor();
 
     // Game list (choice resolution); false when nothing is to be dealt.
     bool ResolveChoice();
@@ -182,6 +184,8 @@ private:
     platform::FontSmoothingGuard m_smoothing;
     frmMessageBox* m_about = nullptr;
     themes::frmEditeur* m_editor = nullptr;
+    // The installed font names as start-up read them, in the system's order.
+    QStringList m_fontNames;
     bool m_dealing = false;
 
     std::array<QString, 20> m_faceNames;

@@ -44,14 +44,17 @@ void installFontSubstitutions() {
 }
 
 QStringList installedFontNames() {
-    QStringList names = QFontDatabase::families();
+    const QStringList families = QFontDatabase::families();
+    QStringList names = families;
     // A Windows name counts as installed when a family standing in for it is,
     // so that a theme stored with it keeps its font and size here too.
     for (const auto& [windowsName, freeFamilies] : substitutionTable()) {
         if (names.contains(windowsName, Qt::CaseInsensitive))
             continue;
         for (const QString& family : freeFamilies) {
-            if (QFontDatabase::hasFamily(family)) {
+            // Searched in the list at hand: asking the font database for each
+            // name costs a font-configuration lookup per name at every start.
+            if (families.contains(family, Qt::CaseInsensitive)) {
                 names.append(windowsName);
                 break;
             }

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QStandardPaths>
+#include <sys/file.h>
 
 namespace platform {
 
@@ -18,18 +19,19 @@ SingleInstance::SingleInstance(const QString& programDirectory) {
 }
 
 bool SingleInstance::acquire() {
-    m_lock = std::make_unique<QLockFile>(m_path);
-    // A lock left by a copy that died is taken over at once.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    if (m_lock)
         return true;
-    if (m_lock->error() == QLockFile::LockFailedError) {
-        m_lock->removeStaleLockFile();
-        if (m_lock->tryLock(0))
-            return true;
-    }
-    m_lock.reset();
-    return false;
+    // An advisory lock on an open file: taking it writes nothing to the disk,
+    // so it costs the start-up no wait for the disk, and the system drops it
+    // when the process ends, however it ends.
+    auto file = std::make_unique<QFile>(m_path);
+    // A lock file left by another user may be only readable: locking needs no more.
+    if (!file->open(QIODevice::ReadWrite) && !file->open(QIODevice::ReadOnly))
+        return false;
+    if (::flock(file->handle(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    m_lock = std::move(file);
+    return true;
 }
 
 } // namespace platform

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QLockFile>
+#include <QFile>
 #include <QString>
 #include <memory>
 
 namespace platform {
 
-// One running copy per program directory. The lock is a file that the
-// system releases with the process, so a crashed copy never blocks the next one.
+// One running copy per program directory. The lock is held on a file and the
+// system releases it with the process, so a crashed copy never blocks the next
+// one. The file itself stays: removing it could let two copies lock two files.
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& programDirectory);
@@ -17,7 +18,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QFile> m_lock;
 };
 
 } // namespace platform

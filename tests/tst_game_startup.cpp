@@ -7,7 +7,9 @@
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
+#include "themes/frmEditeur.h"
 
+#include <QComboBox>
 #include <QTest>
 
 using fixture::Game;
@@ -114,6 +116,63 @@ private slots:
         }
         for (int i = 0; i < 20; ++i)
             QVERIFY(g.showsDefaultBack(i));
+    }
+
+    // The editor shows what start-up read: the face picture of that moment,
+    // even when the file is replaced before the first F9, and the installed
+    // font names of the hidden list.
+    void editorShowsWhatStartUpRead() {
+        Game g;
+        const QString path = g.programDir() + "/face_defaut.jpg";
+        const QColor atStart(200, 40, 40);
+        QVERIFY(fixture::writePicture(path, atStart, QSize(20, 20)));
+        auto& w = g.load();
+        QVERIFY(fixture::writePicture(path, QColor(40, 40, 200), QSize(30, 30)));
+
+        QPixmap face;
+        QStringList fonts;
+        g.platform.dialogs.modalActions.push_back([&](QDialog& window) {
+            auto& editor = static_cast<themes::frmEditeur&>(window);
+            face = editor.imgDefautFace->picture();
+            for (int i = 0; i < editor.cbxPoliceGrille->count(); ++i)
+                fonts << editor.cbxPoliceGrille->itemText(i);
+            QTest::keyClick(&editor, Qt::Key_Escape);
+        });
+        g.pressKey(Qt::Key_F9);
+        QCOMPARE(g.platform.dialogs.modalWindows.size(), 1);
+        QCOMPARE(g.platform.dialogs.modalWindows[0], static_cast<QDialog*>(w.editorWindow()));
+
+        QCOMPARE(face.size(), QSize(20, 20));
+        QVERIFY(fixture::sameColour(fixture::colourOf(face), atStart));
+        QStringList listed;
+        for (int i = 0; i < w.lstFonts->lineCount(); ++i)
+            listed << w.lstFonts->lineText(i);
+        QVERIFY(listed.contains(QStringLiteral("Comic Sans MS"), Qt::CaseInsensitive));
+        fonts.sort(Qt::CaseInsensitive);
+        listed.sort(Qt::CaseInsensitive);
+        QCOMPARE(fonts, listed);
+    }
+
+    // The editor and the About dialog are each made once: a second F9 or F1
+    // shows the same window, with what the first showing left in it.
+    void editorAndAboutAreMadeOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("F9, the editor") << int(Qt::Key_F9);
+        QTest::newRow("F1, the About dialog") << int(Qt::Key_F1);
+    }
+    void editorAndAboutAreMadeOnce() {
+        QFETCH(int, key);
+        Game g;
+        g.load();
+        for (int i = 0; i < 2; ++i) {
+            g.platform.dialogs.modalActions.push_back(
+                [](QDialog& window) { QTest::keyClick(&window, Qt::Key_Escape); });
+            g.pressKey(Qt::Key(key));
+        }
+        QCOMPARE(g.platform.dialogs.modalWindows.size(), 2);
+        QVERIFY(g.platform.dialogs.modalWindows[0] != nullptr);
+        QCOMPARE(g.platform.dialogs.modalWindows[1], g.platform.dialogs.modalWindows[0]);
+        QVERIFY(!g.platform.dialogs.modalWindows[0]->isVisible());
     }
 
     void closeStopsTimersAndRestoresSmoothing_data() {

@@ -459,7 +459,8 @@ private slots:
             w.aboutDialog()->hide();
         } else {
             QVERIFY(shown.isEmpty());
-            QVERIFY(!w.aboutDialog()->isVisible());
+            // The dialog is made at its first showing: refused, there is none to see.
+            QVERIFY(!w.aboutDialog() || !w.aboutDialog()->isVisible());
         }
     }
 

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need on Debian 12, then
 # configures and builds the project in ./build. Sourced by play.sh and test.sh.
+# With setup_for=play (play.sh sets it), only what playing needs is installed
+# and only the program folder is built: the program, its sample decks and
+# themes; the tests, benchmarks and fuzz targets wait for test.sh.
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config
+# What building and playing the game need.
+play_packages=(
+  g++ cmake make
   qt6-base-dev libgl-dev qt6-translations-l10n
-  libbenchmark-dev
   fonts-comic-neue fonts-liberation fonts-liberation2 fonts-dejavu-core
   fonts-crosextra-carlito fonts-crosextra-caladea
+)
+# What the tests and benchmarks need besides.
+test_packages=(
+  pkg-config libxcb1-dev libbenchmark-dev
   xvfb xdotool imagemagick python3 tesseract-ocr
   dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils appstream
@@ -16,8 +23,14 @@ packages=(
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
-install_missing "${packages[@]}"
-
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ "${setup_for:-}" = play ]; then
+  install_missing "${play_packages[@]}"
+  targets=(--target cartapareil_program)
+else
+  install_missing "${play_packages[@]}" "${test_packages[@]}"
+  targets=()
+fi
+
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$(nproc)"
+cmake --build "$root/build" -j"$(nproc)" "${targets[@]}"
