@@ -53,6 +53,8 @@ void frmMemory::StartSequence() {
     lblScore->setText(QStringLiteral("00"));
     chkStart->setChecked(false);
 
+    // No face of the game before may land on this one.
+    DropFaceDecoding();
     for (int cell = 0; cell < 20; ++cell) {
         imgCase[cell]->tag.clear();
         m_state.aFaces[cell] = QPixmap();
@@ -71,14 +73,17 @@ void frmMemory::StartSequence() {
     }
 
     imgDos->setPicture(imgDefautDos->picture());
+    m_backFile.clear();
     if (m_state.lDeckKind == kFolderEntry) {
         const QString back = decks::FindBackFile(File1.names);
         if (!back.isEmpty()) {
             // A back that cannot be decoded leaves the default back in place.
-            const QPixmap picture =
-                platform::loadPicture(File1.path + "/" + back, decks::cardPictureSize());
-            if (!picture.isNull())
+            const QPixmap picture = platform::loadPicture(
+                File1.path + "/" + back, decks::cardDeviceSize(m_pictureRatio), m_pictureRatio);
+            if (!picture.isNull()) {
                 imgDos->setPicture(picture);
+                m_backFile = back;
+            }
         }
     }
     for (m_state.iLoop = 0; m_state.iLoop < 20; ++m_state.iLoop)
@@ -116,27 +121,26 @@ bool frmMemory::DealFolder() {
     m_state.lElementCount = static_cast<std::int32_t>(deal.elementCount);
     if (!deal.complete)
         return false;
-    // Each file is decoded once, all of them side by side; the two cards of a
-    // plain pair share its picture.
+    // Each file is decoded once, in the background, all of them side by side;
+    // the two cards of a plain pair share its picture. Until a face is decoded
+    // its cells hold the pending face, so the board is in play at once.
     QStringList files;
     for (const QString& file : deal.faceFiles) {
         if (!files.contains(file))
             files.append(file);
     }
-    QStringList paths;
-    for (const QString& file : files)
-        paths.append(File1.path + "/" + file);
-    const QList<QPixmap> pictures = decks::LoadFacePictures(paths);
     for (int cell = 0; cell < decks::kCellCount; ++cell) {
-        m_state.aFaces[cell] = pictures.at(files.indexOf(deal.faceFiles[cell]));
+        m_faceFileOfCell[cell] = static_cast<int>(files.indexOf(deal.faceFiles[cell]));
         imgCase[cell]->tag = deal.tags[cell];
         m_state.sCurrentName = deal.tags[cell];
     }
+    StartFaceDecoding(files);
     return true;
 }
 
 void frmMemory::AbandonStart(const QString& reason) {
     // The chosen folder cannot give ten pairs: back to the idle board, saying why.
+    DropFaceDecoding();
     ShowDefaultBacks();
     fraJeu->show();
     fraJoueurs->setEnabled(true);

@@ -1,0 +1,110 @@
+#include "decks/FaceLoader.h"
+
+#include "decks/Faces.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <algorithm>
+#include <utility>
+
+namespace decks {
+
+ThreadFaceDecoder::ThreadFaceDecoder(QObject* parent) : QObject(parent) {
+    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+}
+
+ThreadFaceDecoder::~ThreadFaceDecoder() {
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void ThreadFaceDecoder::decode(const QString& path, QSize deviceSize,
+                               std::function<void(QImage)> done) {
+    m_pool.start([this, path, deviceSize, done = std::move(done)]() mutable {
+        QImage image = DecodeFaceImage(path, deviceSize);
+        // Delivered through this object's event queue: when it is gone, so is
+        // the answer.
+        QMetaObject::invokeMethod(
+            this,
+            [done = std::move(done), image = std::move(image)]() mutable {
+                done(std::move(image));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+int ThreadFaceDecoder::parallelism() const {
+    return m_pool.maxThreadCount();
+}
+
+FaceLoader::FaceLoader(QObject* parent)
+    : QObject(parent), m_decoder(std::make_unique<ThreadFaceDecoder>()) {}
+
+FaceLoader::~FaceLoader() {
+    *m_alive = false;
+    drop();
+    // The decoder goes first, so that no answer reaches a half-destroyed loader.
+    m_decoder.reset();
+}
+
+void FaceLoader::setDecoder(std::unique_ptr<IFaceDecoder> decoder) {
+    drop();
+    m_decoder = std::move(decoder);
+    m_running = 0;
+}
+
+void FaceLoader::start(const QStringList& paths, qreal ratio, FaceHandler onFace) {
+    drop();
+    m_game = std::make_shared<int>(0);
+    m_paths = paths;
+    m_ratio = ratio;
+    m_onFace = std::move(onFace);
+    for (int i = 0; i < paths.size(); ++i)
+        m_queue.push_back(i);
+    m_remaining = static_cast<int>(paths.size());
+    feed();
+}
+
+void FaceLoader::prioritise(int file) {
+    const auto found = std::find(m_queue.begin(), m_queue.end(), file);
+    if (found == m_queue.end())
+        return;
+    m_queue.erase(found);
+    m_queue.push_front(file);
+}
+
+void FaceLoader::drop() {
+    m_queue.clear();
+    m_game.reset();
+    m_onFace = nullptr;
+    m_remaining = 0;
+}
+
+void FaceLoader::feed() {
+    while (!m_queue.empty() && m_running < qMax(1, m_decoder->parallelism())) {
+        const int file = m_queue.front();
+        m_queue.pop_front();
+        ++m_running;
+        const std::weak_ptr<int> game = m_game;
+        const std::weak_ptr<bool> alive = m_alive;
+        const QString path = m_paths.at(file);
+        const qreal ratio = m_ratio;
+        m_decoder->decode(path, cardDeviceSize(ratio),
+                          [this, alive, game, file, path, ratio](QImage image) {
+                              if (alive.expired() || !*alive.lock())
+                                  return;
+                              --m_running;
+                              if (!game.expired()) {
+                                  --m_remaining;
+                                  const QPixmap face = FaceFromImage(path, std::move(image), ratio);
+                                  // A copy: the handler may start a new game.
+                                  const FaceHandler onFace = m_onFace;
+                                  if (onFace)
+                                      onFace(file, face);
+                              }
+                              feed();
+                          });
+    }
+}
+
+} // namespace decks
