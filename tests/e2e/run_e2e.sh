@@ -594,7 +594,7 @@ print(total)' "$2"
 # pixels and up again, as a card drawn at 109 pixels would be shown, its
 # glyph edges lose much of their sharpness.
 check_high_density() {
-    local scale=2 dense_caption="Chiffres et mots - $kStartCaption" side margin
+    local scale=2 dense_caption="Nombres - $kStartCaption" side
     QT_SCALE_FACTOR=$scale "$prog_dir/cartapareil" >"$work/game-dense.log" 2>&1 &
     game_pid=$!
     poll 20 one_window_named "$kStartCaption" ||
@@ -612,14 +612,14 @@ check_high_density() {
     sleep 0.1
     xdotool mouseup 1
     sleep 0.5
-    pointer_to $((scale * list_x)) $((scale * line2_y))
+    # Line 4 is the text theme added in step 7.
+    pointer_to $((scale * list_x)) $((scale * line4_y))
     xdotool click 1
     poll 20 has_caption "$win" "$dense_caption" ||
-        fail "8. line 2 did not deal at 200 %: caption \"$(xdotool getwindowname "$win")\""
+        fail "8. line 4 did not deal at 200 %: caption \"$(xdotool getwindowname "$win")\""
     sleep 0.5
     screenshot
     read -r x y side _ <<<"$(card_rect 0)"
-    margin=$((scale * kCardMargin))
     x=$((scale * x)) y=$((scale * y)) side=$((scale * side))
     local back_hash
     back_hash="$(region_hash "$x" "$y" "$side" "$side")"
