@@ -7,7 +7,29 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace decks {
+
+namespace {
+
+// The decoders keep both cores busy; the window's own thread must still run
+// at once when the player clicks, so a decoding thread gives way to it.
+void YieldToTheWindow() {
+#ifdef Q_OS_LINUX
+    thread_local const bool lowered = [] {
+        // On Linux a nice value set for a thread's own id holds for that thread alone.
+        return setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10) == 0;
+    }();
+    Q_UNUSED(lowered);
+#endif
+}
+
+} // namespace
 
 ThreadFaceDecoder::ThreadFaceDecoder(QObject* parent) : QObject(parent) {
     m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
@@ -21,6 +43,7 @@ ThreadFaceDecoder::~ThreadFaceDecoder() {
 void ThreadFaceDecoder::decode(const QString& path, QSize deviceSize,
                                std::function<void(QImage)> done) {
     m_pool.start([this, path, deviceSize, done = std::move(done)]() mutable {
+        YieldToTheWindow();
         QImage image = DecodeFaceImage(path, deviceSize);
         // Delivered through this object's event queue: when it is gone, so is
         // the answer.

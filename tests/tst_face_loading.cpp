@@ -263,24 +263,31 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QPoint>("redAt"); // in tenths of the width and height
         QTest::addColumn<QPoint>("blueAt");
-        QTest::newRow("upright") << 1 << QSize(240, 160) << QPoint(2, 5) << QPoint(8, 5);
-        QTest::newRow("mirrored") << 2 << QSize(240, 160) << QPoint(8, 5) << QPoint(2, 5);
-        QTest::newRow("upside down") << 3 << QSize(240, 160) << QPoint(8, 5) << QPoint(2, 5);
-        QTest::newRow("quarter clockwise") << 6 << QSize(160, 240) << QPoint(5, 2) << QPoint(5, 8);
+        QTest::addColumn<bool>("motorola");
+        QTest::newRow("upright") << 1 << QSize(240, 160) << QPoint(2, 5) << QPoint(8, 5) << false;
+        QTest::newRow("mirrored") << 2 << QSize(240, 160) << QPoint(8, 5) << QPoint(2, 5) << false;
+        QTest::newRow("upside down")
+            << 3 << QSize(240, 160) << QPoint(8, 5) << QPoint(2, 5) << false;
+        QTest::newRow("quarter clockwise")
+            << 6 << QSize(160, 240) << QPoint(5, 2) << QPoint(5, 8) << false;
+        QTest::newRow("quarter clockwise, Motorola order")
+            << 6 << QSize(160, 240) << QPoint(5, 2) << QPoint(5, 8) << true;
         QTest::newRow("quarter anticlockwise")
-            << 8 << QSize(160, 240) << QPoint(5, 8) << QPoint(5, 2);
+            << 8 << QSize(160, 240) << QPoint(5, 8) << QPoint(5, 2) << false;
     }
     void previewTurnedAsTagged() {
         QFETCH(int, orientation);
         QFETCH(QSize, size);
         QFETCH(QPoint, redAt);
         QFETCH(QPoint, blueAt);
+        QFETCH(bool, motorola);
         QTemporaryDir dir;
         const QString path = dir.filePath("photo.jpg");
         QImage photo(900, 600, QImage::Format_RGB32);
         photo.fill(QColor(30, 200, 30));
         const QByteArray bytes = fixture::withExifPreview(
-            fixture::jpegBytes(photo), fixture::jpegBytes(halves(QSize(240, 160))), orientation);
+            fixture::jpegBytes(photo), fixture::jpegBytes(halves(QSize(240, 160))), orientation,
+            motorola);
         QVERIFY(fixture::writeBytes(path, bytes));
 
         // Large enough for the card: the preview, turned.

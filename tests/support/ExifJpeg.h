@@ -17,18 +17,26 @@ inline QByteArray jpegBytes(const QImage& image, int quality = 90) {
 }
 
 // mainJpeg with an EXIF segment after its start marker: the orientation tag
-// in the first directory, the preview in the second. Little-endian TIFF.
+// in the first directory, the preview in the second; TIFF numbers in Intel
+// (little-endian) or Motorola (big-endian) order.
 inline QByteArray withExifPreview(const QByteArray& mainJpeg, const QByteArray& previewJpeg,
-                                  int orientation) {
+                                  int orientation, bool bigEndian = false) {
     QByteArray tiff;
-    const auto u16 = [&tiff](quint32 v) {
-        tiff.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    const auto u16 = [&tiff, bigEndian](quint32 v) {
+        const char high = char((v >> 8) & 0xFF), low = char(v & 0xFF);
+        if (bigEndian)
+            tiff.append(high).append(low);
+        else
+            tiff.append(low).append(high);
     };
     const auto u32 = [&](quint32 v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
+        u16(bigEndian ? v >> 16 : v & 0xFFFF);
+        u16(bigEndian ? v & 0xFFFF : v >> 16);
     };
-    tiff.append("II*", 3).append('\0');
+    if (bigEndian)
+        tiff.append("MM", 2).append('\0').append('*');
+    else
+        tiff.append("II*", 3).append('\0');
     u32(8);
     // First directory at 8: one entry, the orientation (SHORT), then the next at 26.
     u16(1);
