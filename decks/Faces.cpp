@@ -74,6 +74,14 @@ QPixmap FaceFromImage(const QString& path, QImage image, qreal ratio) {
     return QPixmap::fromImage(std::move(image));
 }
 
+QPixmap LoadBackPicture(const QString& path, qreal ratio) {
+    QImage image = DecodeFaceImage(path, cardDeviceSize(ratio));
+    if (image.isNull())
+        return QPixmap();
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(image));
+}
+
 QPixmap LoadFacePicture(const QString& path, qreal ratio) {
     return FaceFromImage(path, DecodeFaceImage(path, cardDeviceSize(ratio)), ratio);
 }

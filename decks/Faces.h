@@ -27,6 +27,10 @@ QPixmap LoadFacePicture(const QString& path, qreal ratio = 1);
 // at least deviceSize each way; a null image when the file cannot be decoded.
 QImage DecodeFaceImage(const QString& path, QSize deviceSize);
 
+// A folder's back, as a face is decoded; a null picture when the file cannot
+// be decoded, so that the default back stays.
+QPixmap LoadBackPicture(const QString& path, qreal ratio);
+
 // What LoadFacePicture makes of a decoded image (null: the name card).
 QPixmap FaceFromImage(const QString& path, QImage image, qreal ratio);
 

@@ -143,8 +143,7 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
     if (m_editor)
         m_editor->imgDefautFace->setPicture(imgDefautFace->picture());
     if (!m_backFile.isEmpty()) {
-        const QPixmap folderBack = platform::loadPicture(File1.path + "/" + m_backFile,
-                                                         decks::cardDeviceSize(ratio), ratio);
+        const QPixmap folderBack = decks::LoadBackPicture(File1.path + "/" + m_backFile, ratio);
         if (!folderBack.isNull())
             ReplacePictureEverywhere(imgDos->picture(), folderBack);
     }

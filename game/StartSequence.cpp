@@ -78,8 +78,7 @@ void frmMemory::StartSequence() {
         const QString back = decks::FindBackFile(File1.names);
         if (!back.isEmpty()) {
             // A back that cannot be decoded leaves the default back in place.
-            const QPixmap picture = platform::loadPicture(
-                File1.path + "/" + back, decks::cardDeviceSize(m_pictureRatio), m_pictureRatio);
+            const QPixmap picture = decks::LoadBackPicture(File1.path + "/" + back, m_pictureRatio);
             if (!picture.isNull()) {
                 imgDos->setPicture(picture);
                 m_backFile = back;
