@@ -76,7 +76,7 @@ void FaceLoader::setDecoder(std::unique_ptr<IFaceDecoder> decoder) {
     m_running = 0;
 }
 
-void FaceLoader::start(const QStringList& paths, qreal ratio, FaceHandler onFace) {
+void FaceLoader::start(const QStringList& paths, qreal ratio, FaceHandler onFace, int firstFile) {
     drop();
     m_game = std::make_shared<int>(0);
     m_paths = paths;
@@ -85,6 +85,7 @@ void FaceLoader::start(const QStringList& paths, qreal ratio, FaceHandler onFace
     for (int i = 0; i < paths.size(); ++i)
         m_queue.push_back(i);
     m_remaining = static_cast<int>(paths.size());
+    prioritise(firstFile);
     feed();
 }
 
@@ -110,20 +111,17 @@ void FaceLoader::feed() {
         ++m_running;
         const std::weak_ptr<int> game = m_game;
         const std::weak_ptr<bool> alive = m_alive;
-        const QString path = m_paths.at(file);
-        const qreal ratio = m_ratio;
-        m_decoder->decode(path, cardDeviceSize(ratio),
-                          [this, alive, game, file, path, ratio](QImage image) {
+        m_decoder->decode(m_paths.at(file), cardDeviceSize(m_ratio),
+                          [this, alive, game, file](QImage image) {
                               if (alive.expired() || !*alive.lock())
                                   return;
                               --m_running;
                               if (!game.expired()) {
                                   --m_remaining;
-                                  const QPixmap face = FaceFromImage(path, std::move(image), ratio);
                                   // A copy: the handler may start a new game.
                                   const FaceHandler onFace = m_onFace;
                                   if (onFace)
-                                      onFace(file, face);
+                                      onFace(file, std::move(image));
                               }
                               feed();
                           });

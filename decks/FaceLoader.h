@@ -52,8 +52,8 @@ class FaceLoader final : public QObject {
     Q_OBJECT
 public:
     // Called on the GUI thread with the index of a file in the game's list and
-    // its face, as FaceFromImage makes it.
-    using FaceHandler = std::function<void(int file, const QPixmap& face)>;
+    // its decoded image (null when the file cannot be decoded).
+    using FaceHandler = std::function<void(int file, QImage image)>;
 
     explicit FaceLoader(QObject* parent = nullptr);
     ~FaceLoader() override;
@@ -63,8 +63,9 @@ public:
     IFaceDecoder& decoder() { return *m_decoder; }
 
     // A new game: every file of paths is to be decoded at the card's size times
-    // ratio, in order; the work of the game before is dropped.
-    void start(const QStringList& paths, qreal ratio, FaceHandler onFace);
+    // ratio, in order but for firstFile, when given, which goes first; the work
+    // of the game before is dropped.
+    void start(const QStringList& paths, qreal ratio, FaceHandler onFace, int firstFile = -1);
     // The file goes to the front of the queue; nothing when it is decoded or
     // being decoded.
     void prioritise(int file);

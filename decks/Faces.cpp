@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QThread>
 #include <QThreadPool>
@@ -72,6 +73,19 @@ QPixmap FaceFromImage(const QString& path, QImage image, qreal ratio) {
         return NameCard(QFileInfo(path).fileName(), ratio);
     image.setDevicePixelRatio(ratio);
     return QPixmap::fromImage(std::move(image));
+}
+
+bool DecodesSlowly(const QString& path, QSize deviceSize) {
+    // About 20 ms to decode at card size on one core of a 2020 laptop.
+    constexpr qint64 kQuickPixels = 4'000'000;
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QImage preview = ReadExifThumbnail(path);
+    if (!preview.isNull() && preview.width() >= deviceSize.width() &&
+        preview.height() >= deviceSize.height())
+        return false;
+    const QSize size = QImageReader(path).size();
+    return size.isValid() && qint64(size.width()) * size.height() > kQuickPixels;
 }
 
 QPixmap LoadBackPicture(const QString& path, qreal ratio) {

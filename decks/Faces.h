@@ -27,6 +27,10 @@ QPixmap LoadFacePicture(const QString& path, qreal ratio = 1);
 // at least deviceSize each way; a null image when the file cannot be decoded.
 QImage DecodeFaceImage(const QString& path, QSize deviceSize);
 
+// Whether decoding a picture at deviceSize would hold the window up: a photo
+// of more than a few megapixels without a preview that could serve.
+bool DecodesSlowly(const QString& path, QSize deviceSize);
+
 // A folder's back, as a face is decoded; a null picture when the file cannot
 // be decoded, so that the default back stays.
 QPixmap LoadBackPicture(const QString& path, qreal ratio);

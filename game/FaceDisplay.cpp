@@ -41,21 +41,48 @@ void frmMemory::setFaceDecoder(std::unique_ptr<decks::IFaceDecoder> decoder) {
     m_faceLoader->setDecoder(std::move(decoder));
 }
 
-void frmMemory::StartFaceDecoding(const QStringList& files) {
-    m_faceFiles = files;
+void frmMemory::StartFaceDecoding(bool withBack) {
     // A new object every game: a turned card of an old game is never taken
     // for one of this game.
     m_pendingFace = PendingFacePicture(m_pictureRatio);
     for (QPixmap& face : m_state.aFaces)
         face = m_pendingFace;
     QStringList paths;
-    for (const QString& file : files)
+    for (const QString& file : m_faceFiles)
         paths.append(File1.path + "/" + file);
-    m_faceLoader->start(paths, m_pictureRatio,
-                        [this](int file, const QPixmap& face) { ShowDecodedFace(file, face); });
+    // The back, when it is decoded here, comes after the faces in the list and
+    // first in the queue: every card shows it.
+    if (withBack)
+        paths.append(File1.path + "/" + m_backFile);
+    m_faceLoader->start(
+        paths, m_pictureRatio,
+        [this](int file, QImage image) { ShowDecodedFace(file, std::move(image)); },
+        withBack ? static_cast<int>(m_faceFiles.size()) : -1);
 }
 
-void frmMemory::ShowDecodedFace(int file, const QPixmap& face) {
+void frmMemory::ShowDecodedBack(QImage image) {
+    // One that cannot be decoded leaves the default back.
+    if (image.isNull())
+        return;
+    image.setDevicePixelRatio(m_pictureRatio);
+    const QPixmap back = QPixmap::fromImage(std::move(image));
+    // The cards face down and imgDos change together, so they stay face down;
+    // the default back, which imgDos held until now, stays as it is.
+    const QPixmap old = imgDos->picture();
+    for (platform::ImageCell* cell : imgCase) {
+        if (cell->showsSameObject(old))
+            cell->setPicture(back);
+    }
+    imgDos->setPicture(back);
+}
+
+void frmMemory::ShowDecodedFace(int file, QImage image) {
+    if (file >= m_faceFiles.size()) {
+        ShowDecodedBack(std::move(image));
+        return;
+    }
+    const QPixmap face = decks::FaceFromImage(File1.path + "/" + m_faceFiles.at(file),
+                                              std::move(image), m_pictureRatio);
     for (int cell = 0; cell < 20; ++cell) {
         if (m_faceFileOfCell[cell] != file)
             continue;
@@ -142,7 +169,10 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
     ReplacePictureEverywhere(imgDefautFace->picture(), face);
     if (m_editor)
         m_editor->imgDefautFace->setPicture(imgDefautFace->picture());
-    if (!m_backFile.isEmpty()) {
+    const bool backInBackground =
+        !m_backFile.isEmpty() && !m_faceFiles.isEmpty() &&
+        decks::DecodesSlowly(File1.path + "/" + m_backFile, decks::cardDeviceSize(ratio));
+    if (!m_backFile.isEmpty() && !backInBackground) {
         const QPixmap folderBack = decks::LoadBackPicture(File1.path + "/" + m_backFile, ratio);
         if (!folderBack.isNull())
             ReplacePictureEverywhere(imgDos->picture(), folderBack);
@@ -155,9 +185,12 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
         QStringList paths;
         for (const QString& file : m_faceFiles)
             paths.append(File1.path + "/" + file);
-        m_faceLoader->start(paths, ratio, [this](int file, const QPixmap& decoded) {
-            ShowDecodedFace(file, decoded);
-        });
+        if (backInBackground)
+            paths.append(File1.path + "/" + m_backFile);
+        m_faceLoader->start(
+            paths, ratio,
+            [this](int file, QImage image) { ShowDecodedFace(file, std::move(image)); },
+            backInBackground ? static_cast<int>(m_faceFiles.size()) : -1);
     }
     if (!m_drawnTexts.empty()) {
         const QFont font = pctCarte->font();

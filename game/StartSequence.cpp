@@ -74,11 +74,18 @@ void frmMemory::StartSequence() {
 
     imgDos->setPicture(imgDefautDos->picture());
     m_backFile.clear();
+    m_backInBackground = false;
     if (m_state.lDeckKind == kFolderEntry) {
         const QString back = decks::FindBackFile(File1.names);
-        if (!back.isEmpty()) {
+        const QString path = File1.path + "/" + back;
+        if (!back.isEmpty() && decks::DecodesSlowly(path, decks::cardDeviceSize(m_pictureRatio))) {
+            // A large photo as the back is decoded first of all in the
+            // background; the board shows the default back until then.
+            m_backFile = back;
+            m_backInBackground = true;
+        } else if (!back.isEmpty()) {
             // A back that cannot be decoded leaves the default back in place.
-            const QPixmap picture = decks::LoadBackPicture(File1.path + "/" + back, m_pictureRatio);
+            const QPixmap picture = decks::LoadBackPicture(path, m_pictureRatio);
             if (!picture.isNull()) {
                 imgDos->setPicture(picture);
                 m_backFile = back;
@@ -87,6 +94,8 @@ void frmMemory::StartSequence() {
     }
     for (m_state.iLoop = 0; m_state.iLoop < 20; ++m_state.iLoop)
         imgCase[m_state.iLoop]->setPicture(imgDos->picture());
+    if (m_state.lDeckKind == kFolderEntry)
+        StartFaceDecoding(m_backInBackground);
 
     fraJeu->show();
     tmrCache->setEnabled(false);
@@ -133,7 +142,8 @@ bool frmMemory::DealFolder() {
         imgCase[cell]->tag = deal.tags[cell];
         m_state.sCurrentName = deal.tags[cell];
     }
-    StartFaceDecoding(files);
+    // Decoded once the back is known (StartFaceDecoding).
+    m_faceFiles = files;
     return true;
 }
 

@@ -173,8 +173,9 @@ private:
         QString text;
         QColor colour;
     };
-    void StartFaceDecoding(const QStringList& files);
-    void ShowDecodedFace(int file, const QPixmap& face);
+    void StartFaceDecoding(bool withBack);
+    void ShowDecodedFace(int file, QImage image);
+    void ShowDecodedBack(QImage image);
     void DropFaceDecoding();
     void ReplacePictureEverywhere(const QPixmap& old, const QPixmap& replacement);
     QPixmap LoadDefaultPicture(const QString& path, bool back) const;
@@ -186,11 +187,12 @@ private:
     qreal m_pictureRatio = 1;
     QPixmap m_pendingFace;
     std::array<int, 20> m_faceFileOfCell{};
-    QStringList m_faceFiles;   // folder deal: the files decoded, in the folder
-    QString m_backFile;        // folder deal: the back's file, or none
-    QString m_defaultBackPath; // "dos_defaut.jpg" when it was taken, or none
-    QString m_defaultFacePath; // "face_defaut.jpg" when it was taken, or none
-    QFont m_textFont;          // theme deal: the card font and each card's text
+    QStringList m_faceFiles;         // folder deal: the files decoded, in the folder
+    QString m_backFile;              // folder deal: the back's file, or none
+    bool m_backInBackground = false; // it is decoded with the faces
+    QString m_defaultBackPath;       // "dos_defaut.jpg" when it was taken, or none
+    QString m_defaultFacePath;       // "face_defaut.jpg" when it was taken, or none
+    QFont m_textFont;                // theme deal: the card font and each card's text
     std::vector<DrawnText> m_drawnTexts;
 
     GameState m_state;

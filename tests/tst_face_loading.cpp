@@ -208,6 +208,37 @@ private slots:
         }
     }
 
+    // A large photo as the folder's back is decoded first, in the background:
+    // until then the board shows the default back, and face down stays face
+    // down across the change.
+    void largeBackDecodedFirstInTheBackground() {
+        Scripted g;
+        QVERIFY(g.ready);
+        QVERIFY(g.addPlainFolder("Grand"));
+        QVERIFY(g.addFolder("Grand", {"dos.jpg"}, QSize(2400, 1800)));
+        g.window().xUpdateDossiers();
+        QVERIFY(g.startDeal("Grand"));
+        auto& w = g.window();
+        QCOMPARE(g.decoder->started.first(), QString("dos.jpg"));
+        for (int cell = 0; cell < 20; ++cell)
+            QVERIFY(g.faceDown(cell) && g.showsDefaultBack(cell));
+        const int turned = g.queuedCell();
+        g.click(turned);
+
+        QVERIFY(g.decoder->finish("dos.jpg"));
+        QVERIFY(!w.imgDos->showsSameObject(w.imgDefautDos->picture()));
+        QVERIFY(fixture::sameColour(fixture::colourOf(w.imgDos->picture()),
+                                    g.colourOfFile("Grand", "dos.jpg")));
+        QVERIFY(qFuzzyCompare(w.imgDos->picture().devicePixelRatio(), w.pictureRatio()));
+        for (int cell = 0; cell < 20; ++cell) {
+            QCOMPARE(g.faceDown(cell), cell != turned);
+            QVERIFY(!g.showsDefaultBack(cell));
+        }
+        g.decoder->finishAll();
+        QCOMPARE(g.decoder->started.size(), 11);
+        QVERIFY(g.showsColourOf(turned, "Grand"));
+    }
+
     void stoppedGameDropsItsFaces() {
         Scripted g;
         QVERIFY(g.ready);
