@@ -275,7 +275,7 @@ private slots:
     // nothing is left running and no answer arrives afterwards.
     void closedWindowWithRealDecoder() {
         Game g;
-        QVERIFY(g.addPlainFolder("Photos", 10, QSize(1600, 1200)));
+        QVERIFY(g.addFolder("Photos", Game::plainNames(10, ".jpg"), QSize(1600, 1200)));
         g.load();
         g.openList();
         const QPoint point = g.linePoint(g.lineOf("Photos"));
