@@ -642,8 +642,9 @@ check_high_density() {
     "$CONVERT" "$card" -resize 50% -resize "${side}x${side}!" "$blown" 2>>"$work/imagemagick.log"
     sharp="$(edge_energy "$card" "$side")"
     blurred="$(edge_energy "$blown" "$side")"
-    [ -n "$sharp" ] && [ -n "$blurred" ] && [ "$blurred" -gt 0 ] ||
+    if [ -z "$sharp" ] || [ -z "$blurred" ] || [ "$blurred" -le 0 ]; then
         fail "8. could not measure the turned card (${sharp:-?} / ${blurred:-?})"
+    fi
     [ $((sharp * 4)) -gt $((blurred * 5)) ] ||
         fail "8. the turned text card at 200 % is no sharper than a 109-pixel card blown up ($sharp against $blurred)"
     pass "8. the turned text card at 200 % holds detail a blown-up card cannot ($sharp against $blurred)"
