@@ -3,16 +3,33 @@
 // Run on ten small pictures and on ten 12-megapixel camera-size photos: decoding
 // at card size should make the two cost about the same in time and memory.
 //
+// Then the main window itself, on ten photos of 400 x 300, 4000 x 3000 and
+// 8000 x 6000 pixels (a 48-megapixel phone), each with and without the
+// preview a camera embeds: the time from the release on the deck's line to a
+// board in play, the time until every face is decoded, the longest the event
+// loop went without running, and the peak memory. Each folder is dealt in a
+// process of its own, so that its peak is its own; the same process first
+// measures an idle event loop as the floor of the stall.
+//
 // The photos are made once, by a child run of this program, so that the memory
 // it takes to draw and encode them does not count in the peak reported here.
 
 #include "decks/Faces.h"
 #include "decks/Folder.h"
 #include "decks/FolderDeal.h"
+#include "decks/Names.h"
+#include "game/frmMemory.h"
 #include "platform/Random.h"
+#include "platform/Timer.h"
+#include "support/ExifJpeg.h"
+#include "support/Fakes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -20,12 +37,16 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,7 +54,7 @@ constexpr int kPhotoCount = 10;
 
 // Smooth colour gradients with grain, so the JPEG encoder has photo-like work
 // (and photo-like file sizes) rather than flat areas.
-bool makePhotos(const QString& folder, int width, int height) {
+bool makePhotos(const QString& folder, int width, int height, bool withPreview = false) {
     QImage image(width, height, QImage::Format_RGB32);
     unsigned state = 12345u;
     for (int photo = 0; photo < kPhotoCount; ++photo) {
@@ -50,18 +71,27 @@ bool makePhotos(const QString& folder, int width, int height) {
         }
         const QString path =
             QStringLiteral("%1/photo%2.jpg").arg(folder).arg(photo, 2, 10, QLatin1Char('0'));
-        if (!image.save(path, "JPG", 90))
+        QByteArray bytes = fixture::jpegBytes(image, 90);
+        if (withPreview) {
+            // A camera's preview: 160 x 120, upright.
+            const QImage preview =
+                image.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            bytes = fixture::withExifPreview(bytes, fixture::jpegBytes(preview, 85), 1);
+        }
+        QFile file(path);
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) ||
+            file.write(bytes) != bytes.size())
             return false;
     }
     return true;
 }
 
-bool makePhotosInChild(const QString& folder, int width, int height) {
+bool makePhotosInChild(const QString& folder, int width, int height, bool withPreview = false) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--make-photos"), folder, QString::number(width), QString::number(height)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--make-photos"), folder, QString::number(width),
+                 QString::number(height), withPreview ? QStringLiteral("1") : QStringLiteral("0")});
     return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit &&
            child.exitCode() == 0;
 }
@@ -114,16 +144,153 @@ void dealOnce(benchmark::State& state, const QString& folder, Loading loading) {
     state.counters["peak_rss_MB"] = peakMegabytes();
 }
 
+// --- The main window, in a child process ---------------------------------------
+
+constexpr int kWindowDeals = 5;
+
+// Watches the event loop: a precise 2 ms timer, and the longest time between
+// two of its ticks.
+class StallWatch : public QObject {
+public:
+    StallWatch() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start() {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_timer.start();
+    }
+    double stop() {
+        m_timer.stop();
+        return static_cast<double>(m_longest) / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Deals the folder "Photos" of programDir kWindowDeals times through the main
+// window and prints: ready ms, all faces ms, longest stall ms, idle stall ms,
+// peak MB.
+int measureWindow(const QString& programDir) {
+    platform::Timer::setManualMode(true);
+    fakes::Platform services;
+    game::frmMemory window(programDir, services.services());
+    window.Form_Load();
+    StallWatch watch;
+
+    // The floor: the same watch on an event loop with nothing to do.
+    watch.start();
+    {
+        QEventLoop idle;
+        QTimer::singleShot(300, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
+    const double idleStall = watch.stop();
+
+    std::vector<double> ready, all, stall;
+    for (int deal = 0; deal < kWindowDeals; ++deal) {
+        window.chkStart_MouseDown();
+        int line = -1;
+        for (int i = 0; i < window.lstDossiers->lineCount(); ++i) {
+            if (decks::NameFromGameListLine(window.lstDossiers->lineText(i)) == "Photos")
+                line = i;
+        }
+        if (line < 0)
+            return 2;
+        auto* list = window.lstDossiers;
+        list->scrollToItem(list->item(line));
+        window.lstDossiers_MouseMove(list->visualItemRect(list->item(line)).center());
+
+        QElapsedTimer clock;
+        QEventLoop loop;
+        double readyMs = 0;
+        double allMs = 0;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            const auto& faces = window.faceLoader();
+            if (faces.remaining() == 0 && faces.running() == 0) {
+                allMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                loop.quit();
+            }
+        });
+        // The release arrives as an event, so the watch sees the deal as the
+        // event loop runs it.
+        QTimer::singleShot(0, &loop, [&] {
+            clock.start();
+            window.lstDossiers_MouseUp(Qt::LeftButton);
+            readyMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            poll.start();
+        });
+        watch.start();
+        loop.exec();
+        stall.push_back(watch.stop());
+        ready.push_back(readyMs);
+        all.push_back(allMs);
+        if (!window.fraJeu->isEnabled())
+            return 3;
+    }
+    std::printf("%.3f %.3f %.3f %.3f %.3f\n", median(ready), median(all),
+                *std::max_element(stall.begin(), stall.end()), idleStall, peakMegabytes());
+    return 0;
+}
+
+void windowDeal(benchmark::State& state, const QString& programDir) {
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--window"), programDir});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            state.SkipWithError("the window could not deal the folder");
+            return;
+        }
+        const QStringList figures =
+            QString::fromLatin1(child.readAllStandardOutput()).simplified().split(' ');
+        if (figures.size() != 5) {
+            state.SkipWithError("the child gave no figures");
+            return;
+        }
+        state.SetIterationTime(figures[0].toDouble() / 1000.0);
+        state.counters["ready_ms"] = figures[0].toDouble();
+        state.counters["all_faces_ms"] = figures[1].toDouble();
+        state.counters["stall_ms"] = figures[2].toDouble();
+        state.counters["idle_stall_ms"] = figures[3].toDouble();
+        state.counters["peak_rss_MB"] = figures[4].toDouble();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // QPixmap needs a GUI application; no screen is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 5 && std::strcmp(argv[1], "--make-photos") == 0) {
+    if (argc == 6 && std::strcmp(argv[1], "--make-photos") == 0) {
         QGuiApplication application(argc, argv);
-        return makePhotos(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]))
+        return makePhotos(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                          std::strcmp(argv[5], "1") == 0)
                    ? 0
                    : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--window") == 0) {
+        QApplication application(argc, argv);
+        return measureWindow(QString::fromLocal8Bit(argv[2]));
     }
 
     QGuiApplication application(argc, argv);
@@ -151,6 +318,35 @@ int main(int argc, char** argv) {
                 ->MeasureProcessCPUTime() // CPU counts the decoding threads too
                 ->UseRealTime();
         }
+    }
+
+    // Program folders of one deck each, "Photos": three sizes, with and
+    // without the camera's preview.
+    struct WindowFolder {
+        const char* name;
+        int width;
+        int height;
+        bool preview;
+    };
+    const WindowFolder windowFolders[] = {
+        {"400x300", 400, 300, false},     {"400x300_preview", 400, 300, true},
+        {"4000x3000", 4000, 3000, false}, {"4000x3000_preview", 4000, 3000, true},
+        {"8000x6000", 8000, 6000, false}, {"8000x6000_preview", 8000, 6000, true}};
+    std::vector<std::unique_ptr<QTemporaryDir>> programDirs;
+    std::fputs("Making the window's folders (ten 8000 x 6000 photos take a while)...\n", stderr);
+    for (const WindowFolder& folder : windowFolders) {
+        programDirs.push_back(std::make_unique<QTemporaryDir>());
+        const QString photos = programDirs.back()->path() + QStringLiteral("/Photos");
+        if (!programDirs.back()->isValid() || !QDir().mkpath(photos) ||
+            !makePhotosInChild(photos, folder.width, folder.height, folder.preview)) {
+            std::fputs("could not make the photos\n", stderr);
+            return 1;
+        }
+        const std::string name = std::string("window_deal/") + folder.name;
+        benchmark::RegisterBenchmark(name.c_str(), windowDeal, programDirs.back()->path())
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseManualTime();
     }
 
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,7 @@
 #include "decks/Faces.h"
 
+#include "decks/ExifThumbnail.h"
+#include "platform/Artwork.h"
 #include "platform/Pictures.h"
 
 #include <QByteArray>
@@ -7,9 +9,11 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QThread>
 #include <QThreadPool>
+#include <utility>
 #include <vector>
 
 namespace decks {
@@ -19,7 +23,7 @@ namespace {
 // A face for a file that cannot be decoded: a light card with the file's name.
 // Everything on it follows from the name alone, so the two cards of a pair
 // (and every game dealing that file) look the same.
-QPixmap NameCard(const QString& fileName) {
+QPixmap NameCard(const QString& fileName, qreal ratio) {
     const QSize size = cardPictureSize();
     // A stable hash (qHash is seeded per run) picks a pale tint per name, which
     // helps tell two unreadable files apart at a glance.
@@ -27,7 +31,8 @@ QPixmap NameCard(const QString& fileName) {
     const quint16 sum = qChecksum(QByteArrayView(utf8));
     const QColor tint = QColor::fromHsv(sum % 360, 40, 250);
 
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(cardDeviceSize(ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(tint);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -47,33 +52,72 @@ QPixmap NameCard(const QString& fileName) {
 
 } // namespace
 
-QPixmap LoadFacePicture(const QString& path) {
-    QPixmap picture = platform::loadPicture(path, cardPictureSize());
-    if (!picture.isNull())
-        return picture;
-    return NameCard(QFileInfo(path).fileName());
+QSize cardDeviceSize(qreal ratio) {
+    const QSize card = cardPictureSize();
+    return QSize(platform::devicePixels(card.width(), ratio),
+                 platform::devicePixels(card.height(), ratio));
 }
 
-QList<QPixmap> LoadFacePictures(const QStringList& paths) {
+QImage DecodeFaceImage(const QString& path, QSize deviceSize) {
+    // A camera's preview is a few kilobytes to read where the photo is
+    // megabytes: it serves whenever it is as large as the card on screen.
+    const QImage preview = ReadExifThumbnail(path);
+    if (!preview.isNull() && preview.width() >= deviceSize.width() &&
+        preview.height() >= deviceSize.height())
+        return preview;
+    return platform::loadImage(path, deviceSize);
+}
+
+QPixmap FaceFromImage(const QString& path, QImage image, qreal ratio) {
+    if (image.isNull())
+        return NameCard(QFileInfo(path).fileName(), ratio);
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(image));
+}
+
+bool DecodesSlowly(const QString& path, QSize deviceSize) {
+    // About 20 ms to decode at card size on one core of a 2020 laptop.
+    constexpr qint64 kQuickPixels = 4'000'000;
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QImage preview = ReadExifThumbnail(path);
+    if (!preview.isNull() && preview.width() >= deviceSize.width() &&
+        preview.height() >= deviceSize.height())
+        return false;
+    const QSize size = QImageReader(path).size();
+    return size.isValid() && qint64(size.width()) * size.height() > kQuickPixels;
+}
+
+QPixmap LoadBackPicture(const QString& path, qreal ratio) {
+    QImage image = DecodeFaceImage(path, cardDeviceSize(ratio));
+    if (image.isNull())
+        return QPixmap();
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(image));
+}
+
+QPixmap LoadFacePicture(const QString& path, qreal ratio) {
+    return FaceFromImage(path, DecodeFaceImage(path, cardDeviceSize(ratio)), ratio);
+}
+
+QList<QPixmap> LoadFacePictures(const QStringList& paths, qreal ratio) {
+    const QSize deviceSize = cardDeviceSize(ratio);
     std::vector<QImage> images(static_cast<std::size_t>(paths.size()));
     {
         QThreadPool pool;
         pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
         for (qsizetype i = 0; i < paths.size(); ++i) {
-            pool.start([&images, &paths, i] {
-                images[static_cast<std::size_t>(i)] =
-                    platform::loadImage(paths[i], cardPictureSize());
+            pool.start([&images, &paths, i, deviceSize] {
+                images[static_cast<std::size_t>(i)] = DecodeFaceImage(paths[i], deviceSize);
             });
         }
         pool.waitForDone();
     }
     QList<QPixmap> faces;
     faces.reserve(paths.size());
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QImage& image = images[static_cast<std::size_t>(i)];
-        faces.append(image.isNull() ? NameCard(QFileInfo(paths[i]).fileName())
-                                    : QPixmap::fromImage(image));
-    }
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        faces.append(
+            FaceFromImage(paths[i], std::move(images[static_cast<std::size_t>(i)]), ratio));
     return faces;
 }
 

@@ -13,15 +13,35 @@ inline QSize cardPictureSize() {
     return QSize(111, 111);
 }
 
-// A face picture from a file, decoded at the card's size. A file that cannot
-// be decoded still gives a face a player can see and match: its name drawn on
-// a plain card.
-QPixmap LoadFacePicture(const QString& path);
+// The card's size in device pixels at a device pixel ratio.
+QSize cardDeviceSize(qreal ratio);
+
+// A face picture from a file, decoded at the card's size times the device
+// pixel ratio it is shown at, and carrying that ratio. A file that cannot be
+// decoded still gives a face a player can see and match: its name drawn on a
+// plain card.
+QPixmap LoadFacePicture(const QString& path, qreal ratio = 1);
+
+// The decoding part of LoadFacePicture, safe on any thread: the picture of a
+// file at about deviceSize, or a JPEG's embedded preview when that preview is
+// at least deviceSize each way; a null image when the file cannot be decoded.
+QImage DecodeFaceImage(const QString& path, QSize deviceSize);
+
+// Whether decoding a picture at deviceSize would hold the window up: a photo
+// of more than a few megapixels without a preview that could serve.
+bool DecodesSlowly(const QString& path, QSize deviceSize);
+
+// A folder's back, as a face is decoded; a null picture when the file cannot
+// be decoded, so that the default back stays.
+QPixmap LoadBackPicture(const QString& path, qreal ratio);
+
+// What LoadFacePicture makes of a decoded image (null: the name card).
+QPixmap FaceFromImage(const QString& path, QImage image, qreal ratio);
 
 // The faces of several files, in the order of paths, each as LoadFacePicture
 // gives it. The files are decoded side by side on the machine's cores: a deal
 // of camera photos is bound by the JPEG decoder, about 50 ms per 12-megapixel
 // photo even at card size. Call it from the GUI thread, with distinct paths.
-QList<QPixmap> LoadFacePictures(const QStringList& paths);
+QList<QPixmap> LoadFacePictures(const QStringList& paths, qreal ratio = 1);
 
 } // namespace decks

@@ -1,5 +1,6 @@
 #include "decks/TextCard.h"
 
+#include "platform/Artwork.h"
 #include "platform/ImageCell.h"
 #include "platform/PictureBox.h"
 
@@ -10,12 +11,16 @@
 namespace decks {
 
 void DrawTextCard(const platform::ImageCell& imgDefautFace, platform::PictureBox& box,
-                  const QString& text) {
+                  const QString& text, qreal ratio) {
     const QSizeF card(kTextCardSize, kTextCardSize);
+    if (ratio <= 0)
+        ratio = box.devicePixelRatioF();
 
     // Drawn on an image of its own every time: the picture a caller took from
     // the box after an earlier call is never painted over.
-    QImage image(kTextCardSize, kTextCardSize, QImage::Format_ARGB32_Premultiplied);
+    const int side = platform::devicePixels(kTextCardSize, ratio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -23,7 +28,8 @@ void DrawTextCard(const platform::ImageCell& imgDefautFace, platform::PictureBox
     // the built-in face does.
     const QPixmap& face = imgDefautFace.picture();
     if (!face.isNull())
-        painter.drawPixmap(QRectF(QPointF(0, 0), card), face, QRectF(face.rect()));
+        painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(image.deviceIndependentSize())), face,
+                           QRectF(face.rect()));
 
     if (!text.isEmpty()) {
         QFont font = box.font();

@@ -18,7 +18,12 @@ constexpr int kTextCardSize = 109;
 // and makes the result the box's new picture; then refreshes the box. A text
 // wider or taller than the card is cut equally on both sides. An empty text
 // gives the bare face.
+// The card is drawn in device pixels, at the box's own device pixel ratio or
+// at `ratio` when it is given (a window redrawing for a screen it moves to):
+// the picture is 109 x ratio pixels square and carries that ratio, and the
+// font, the centring and the cutting keep their logical sizes, so the card
+// reads the same at every ratio, only sharper.
 void DrawTextCard(const platform::ImageCell& imgDefautFace, platform::PictureBox& box,
-                  const QString& text);
+                  const QString& text, qreal ratio = 0);
 
 } // namespace decks

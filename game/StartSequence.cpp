@@ -55,6 +55,8 @@ void frmMemory::StartSequence() {
     lblScore->setText(QStringLiteral("00"));
     chkStart->setChecked(false);
 
+    // No face of the game before may land on this one.
+    DropFaceDecoding();
     for (int cell = 0; cell < 20; ++cell) {
         imgCase[cell]->tag.clear();
         m_state.aFaces[cell] = QPixmap();
@@ -75,18 +77,29 @@ void frmMemory::StartSequence() {
     }
 
     imgDos->setPicture(imgDefautDos->picture());
+    m_backFile.clear();
+    m_backInBackground = false;
     if (m_state.lDeckKind == kFolderEntry) {
         const QString back = decks::FindBackFile(File1.names);
-        if (!back.isEmpty()) {
+        const QString path = File1.path + "/" + back;
+        if (!back.isEmpty() && decks::DecodesSlowly(path, decks::cardDeviceSize(m_pictureRatio))) {
+            // A large photo as the back is decoded first of all in the
+            // background; the board shows the default back until then.
+            m_backFile = back;
+            m_backInBackground = true;
+        } else if (!back.isEmpty()) {
             // A back that cannot be decoded leaves the default back in place.
-            const QPixmap picture =
-                platform::loadPicture(File1.path + "/" + back, decks::cardPictureSize());
-            if (!picture.isNull())
+            const QPixmap picture = decks::LoadBackPicture(path, m_pictureRatio);
+            if (!picture.isNull()) {
                 imgDos->setPicture(picture);
+                m_backFile = back;
+            }
         }
     }
     for (m_state.iLoop = 0; m_state.iLoop < 20; ++m_state.iLoop)
         imgCase[m_state.iLoop]->setPicture(imgDos->picture());
+    if (m_state.lDeckKind == kFolderEntry)
+        StartFaceDecoding(m_backInBackground);
 
     fraJeu->show();
     tmrCache->setEnabled(false);
@@ -121,23 +134,22 @@ bool frmMemory::DealFolder() {
     m_state.lElementCount = static_cast<std::int32_t>(deal.elementCount);
     if (!deal.complete)
         return false;
-    // Each file is decoded once, all of them side by side; the two cards of a
-    // plain pair share its picture.
+    // Each file is decoded once, in the background, all of them side by side;
+    // the two cards of a plain pair share its picture. Until a face is decoded
+    // its cells hold the pending face, so the board is in play at once.
     QStringList files;
     for (const QString& file : deal.faceFiles) {
         if (!files.contains(file))
             files.append(file);
     }
-    QStringList paths;
-    for (const QString& file : files)
-        paths.append(File1.path + "/" + file);
-    const QList<QPixmap> pictures = decks::LoadFacePictures(paths);
     for (int cell = 0; cell < decks::kCellCount; ++cell) {
-        m_state.aFaces[cell] = pictures.at(files.indexOf(deal.faceFiles[cell]));
+        m_faceFileOfCell[cell] = static_cast<int>(files.indexOf(deal.faceFiles[cell]));
         imgCase[cell]->tag = deal.tags[cell];
         setCardFaceName(cell, FaceNameOfPictureFile(deal.faceFiles[cell]));
         m_state.sCurrentName = deal.tags[cell];
     }
+    // Decoded once the back is known (StartFaceDecoding).
+    m_faceFiles = files;
     return true;
 }
 
@@ -145,6 +157,7 @@ void frmMemory::AbandonStart(const QString& shortReason, const QString& reason) 
     // The chosen deck cannot give ten pairs: back to the idle board, saying
     // why on the line, and in a box with the deck's name, which a random
     // choice did not show.
+    DropFaceDecoding();
     ShowDefaultBacks();
     fraJeu->show();
     fraJoueurs->setEnabled(true);

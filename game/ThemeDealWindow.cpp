@@ -70,18 +70,24 @@ bool frmMemory::DealTheme() {
 
     const QColor firstColour = CardColour(themes::FirstColourPart(theme.sColours));
     const QColor secondColour = CardColour(themes::SecondColourPart(theme.sColours));
+    // What each card shows is kept, to draw it again for a screen of another density.
+    m_textFont = pctCarte->font();
+    m_drawnTexts.clear();
     for (const decks::ThemePair& pair : deal.pairs) {
         m_state.sCurrentName = pair.element;
         pctCarte->setForeColor(firstColour);
-        decks::DrawTextCard(*imgDefautFace, *pctCarte, m_state.sCurrentName);
+        decks::DrawTextCard(*imgDefautFace, *pctCarte, m_state.sCurrentName, m_pictureRatio);
         imgCase[pair.firstCell]->tag = pair.element;
         m_state.aFaces[pair.firstCell] = pctCarte->picture();
         imgCase[pair.secondCell]->tag = pair.element;
         setCardFaceName(pair.firstCell, pair.element);
         setCardFaceName(pair.secondCell, deal.withPartners ? pair.partnerText : pair.element);
+        m_drawnTexts.push_back({pair.firstCell, m_state.sCurrentName, firstColour});
+        m_drawnTexts.push_back({pair.secondCell, m_state.sCurrentName, firstColour});
         if (deal.withPartners) {
             pctCarte->setForeColor(secondColour);
-            decks::DrawTextCard(*imgDefautFace, *pctCarte, pair.partnerText);
+            decks::DrawTextCard(*imgDefautFace, *pctCarte, pair.partnerText, m_pictureRatio);
+            m_drawnTexts.back() = {pair.secondCell, pair.partnerText, secondColour};
         }
         // Without a list 2 both cells share the one picture.
         m_state.aFaces[pair.secondCell] = pctCarte->picture();

@@ -38,6 +38,10 @@ void frmMemory::imgCase_Click(int index) {
         return;
 
     imgCase[index]->setPicture(m_state.aFaces[index]);
+    // A card turned before its face is decoded shows the pending face; its
+    // face is decoded next.
+    if (imgCase[index]->showsSameObject(m_pendingFace))
+        m_faceLoader->prioritise(m_faceFileOfCell[index]);
     ++m_state.iTurnedInAttempt;
     if (m_state.iTurnedInAttempt == 1) {
         m_state.iFirstCard = static_cast<std::int16_t>(index);
@@ -131,6 +135,8 @@ void frmMemory::StopGame(bool bReset) {
     m_state.iCurrentPlayer = static_cast<std::int16_t>(m_state.iPlayerCount - 1);
     HighlightCurrentPlayer();
     if (bReset) {
+        // The stopped game's faces are no longer wanted.
+        DropFaceDecoding();
         ShowDefaultBacks();
         lblChrono->setText(QStringLiteral("00:00"));
         lblScore->setText(QStringLiteral("00"));

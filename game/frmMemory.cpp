@@ -55,6 +55,8 @@ QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& caption, const
 frmMemory::frmMemory(const QString& programDirectory, platform::Services services, QWidget* parent)
     : QWidget(parent), m_services(services), m_smoothing(services.smoothing) {
     app::sAppPath = QDir(programDirectory).absolutePath();
+    m_pictureRatio = devicePixelRatioF();
+    m_faceLoader = new decks::FaceLoader(this);
     buildControls();
     connectEvents();
     setUpKeyboardAndSpeech();
@@ -112,28 +114,21 @@ void frmMemory::buildControls() {
     const std::array<QRect, 2> buttonPlaces{twipsRect(45, 45, 555, 615),
                                             twipsRect(660, 45, 555, 615)};
     const std::array<QString, 2> tips{QStringLiteral("1 joueur"), QStringLiteral("2 joueurs")};
-    const std::array<QPixmap, 2> pictures{platform::onePlayerPicture(),
-                                          platform::twoPlayersPicture()};
     for (int i = 0; i < 2; ++i) {
         optJoueur[i] = new QPushButton(QStringLiteral("0"), fraJoueurs);
         optJoueur[i]->setCheckable(true);
         optJoueur[i]->setAutoExclusive(true);
         optJoueur[i]->setGeometry(buttonPlaces[i]);
-        // The buttons keep their look while a game disables them: the scores
-        // they show must stay readable.
-        QIcon picture(pictures[i]);
-        picture.addPixmap(pictures[i], QIcon::Disabled);
-        optJoueur[i]->setIcon(picture);
         QPalette readable = optJoueur[i]->palette();
         readable.setColor(QPalette::Disabled, QPalette::ButtonText,
                           readable.color(QPalette::Active, QPalette::ButtonText));
         optJoueur[i]->setPalette(readable);
-        optJoueur[i]->setIconSize(pictures[i].size());
         optJoueur[i]->setToolTip(tips[i]);
         optJoueur[i]->setFont(windowsFont("Comic Sans MS", 8.25));
         optJoueur[i]->setCursor(hand);
         optJoueur[i]->setFocusPolicy(Qt::NoFocus);
     }
+    ShowPlayerPictures();
     // The outlines are drawn around the buttons, above them.
     shpJoueur[0]->raise();
     shpJoueur[1]->raise();
@@ -179,12 +174,12 @@ void frmMemory::buildControls() {
 
     imgDefautDos = new platform::ImageCell(this);
     imgDefautDos->setGeometry(twipsRect(3960, 330, 1695, 1695));
-    imgDefautDos->setPicture(platform::builtinCardBack());
+    imgDefautDos->setPicture(platform::builtinCardBack(m_pictureRatio));
     imgDefautDos->hide();
     imgDefautFace = new platform::ImageCell(this);
     imgDefautFace->setGeometry(twipsRect(5280, 330, 1635, 1635));
     imgDefautFace->setFrameShape(QFrame::NoFrame);
-    imgDefautFace->setPicture(platform::builtinCardFace());
+    imgDefautFace->setPicture(platform::builtinCardFace(m_pictureRatio));
     imgDefautFace->hide();
     imgDos = new platform::ImageCell(this);
     imgDos->setGeometry(twipsRect(0, 660, 1695, 1695));
@@ -234,15 +229,21 @@ void frmMemory::Form_Load() {
     m_state.sngTwipsPerPixelY = platform::kTwipsPerPixel;
 
     // A default picture that cannot be decoded leaves the built-in one in place.
-    const auto loadDefault = [](platform::ImageCell* target, const QString& path) {
+    // Drawn at the screen's density, which the shown window now knows.
+    RedrawAtRatio(devicePixelRatioF());
+    const auto loadDefault = [this](platform::ImageCell* target, const QString& path, bool back,
+                                    QString& taken) {
         if (!QFileInfo::exists(path))
             return;
-        const QPixmap picture = platform::loadPicture(path);
-        if (!picture.isNull())
+        const QPixmap picture = LoadDefaultPicture(path, back);
+        if (!picture.isNull()) {
             target->setPicture(picture);
+            taken = path;
+        }
     };
-    loadDefault(imgDefautDos, app::sAppPath + "/dos_defaut.jpg");
-    loadDefault(imgDefautFace, app::sAppPath + "/face_defaut.jpg");
+    loadDefault(imgDefautDos, app::sAppPath + "/dos_defaut.jpg", true, m_defaultBackPath);
+    loadDefault(imgDefautFace, app::sAppPath + "/face_defaut.jpg", false, m_defaultFacePath);
+    WatchScreenRatio();
 
     m_smoothing.atStartUp();
     m_state.lSmoothingAtStart = static_cast<std::int32_t>(m_smoothing.smoothingAtStart());
@@ -506,6 +507,8 @@ void frmMemory::closeEvent(QCloseEvent* event) {
     tmrChrono->setEnabled(false);
     tmrFlash->setEnabled(false);
     tmrJoueur->setEnabled(false);
+    // Nothing of the game is decoded any more once its window is closed.
+    DropFaceDecoding();
     m_state.lSmoothingParam = 0;
     m_smoothing.atShutdown();
     event->accept();

@@ -9,6 +9,8 @@
 #include "platform/Timer.h"
 #include "themes/ThemeStore.h"
 
+#include "decks/FaceLoader.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 class frmMessageBox;
 class QKeyEvent;
@@ -178,6 +181,51 @@ private:
     void setMessageBack(std::int32_t back);
     void setMessageFore(std::int32_t fore);
     std::int32_t markerColour(int player) const;
+
+    // Faces decoded in the background and pictures drawn at the screen's
+    // device pixel ratio (FaceDisplay.cpp).
+public:
+    // The face decoder of folder deals; tests put a scripted one in.
+    void setFaceDecoder(std::unique_ptr<decks::IFaceDecoder> decoder);
+    decks::FaceLoader& faceLoader() { return *m_faceLoader; }
+    // What a turned card shows until its face is decoded: one picture object
+    // per game, never the back.
+    const QPixmap& pendingFace() const { return m_pendingFace; }
+    // The device pixel ratio the window's own pictures are drawn at.
+    qreal pictureRatio() const { return m_pictureRatio; }
+    // Draws every picture of the window again at a device pixel ratio (the
+    // window moved to a screen of another density): backs, faces turned or
+    // not, the defaults and the mode buttons, each replaced everywhere it is
+    // held, so that a card face down stays face down.
+    void RedrawAtRatio(qreal ratio);
+
+private:
+    struct DrawnText {
+        int cell = 0;
+        QString text;
+        QColor colour;
+    };
+    void StartFaceDecoding(bool withBack);
+    void ShowDecodedFace(int file, QImage image);
+    void ShowDecodedBack(QImage image);
+    void DropFaceDecoding();
+    void ReplacePictureEverywhere(const QPixmap& old, const QPixmap& replacement);
+    QPixmap LoadDefaultPicture(const QString& path, bool back) const;
+    void ShowPlayerPictures();
+    void WatchScreenRatio();
+
+    decks::FaceLoader* m_faceLoader = nullptr;
+    QObject* m_watchedWindow = nullptr;
+    qreal m_pictureRatio = 1;
+    QPixmap m_pendingFace;
+    std::array<int, 20> m_faceFileOfCell{};
+    QStringList m_faceFiles;         // folder deal: the files decoded, in the folder
+    QString m_backFile;              // folder deal: the back's file, or none
+    bool m_backInBackground = false; // it is decoded with the faces
+    QString m_defaultBackPath;       // "dos_defaut.jpg" when it was taken, or none
+    QString m_defaultFacePath;       // "face_defaut.jpg" when it was taken, or none
+    QFont m_textFont;                // theme deal: the card font and each card's text
+    std::vector<DrawnText> m_drawnTexts;
 
     GameState m_state;
     platform::Services m_services;

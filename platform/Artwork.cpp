@@ -2,28 +2,56 @@
 
 #include <QBitmap>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace platform {
 
-QPixmap builtinCardBack() {
-    QImage image(111, 111, QImage::Format_RGB32);
-    // A fixed fine weave, so that every run draws the same back.
+int devicePixels(qreal side, qreal ratio) {
+    return qMax(1, qRound(side * ratio));
+}
+
+namespace {
+
+// An empty picture of a logical size at a device pixel ratio; painting on it
+// is in logical units.
+QPixmap blankPicture(int width, int height, qreal ratio) {
+    QPixmap picture(devicePixels(width, ratio), devicePixels(height, ratio));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+} // namespace
+
+QPixmap builtinCardBack(qreal ratio) {
+    // One picture object per ratio, however often it is asked for.
+    static QHash<int, QPixmap> backs;
+    const int key = qRound(ratio * 1000);
+    if (const auto found = backs.constFind(key); found != backs.constEnd())
+        return *found;
+    const int side = devicePixels(111, ratio);
+    QImage image(side, side, QImage::Format_RGB32);
+    // A fixed fine weave, so that every run draws the same back; on a denser
+    // screen each thread of it covers the same area, drawn with whole pixels.
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const int weave = ((x + y) % 4 == 0 ? 10 : 0) + ((x - y + 400) % 6 == 0 ? 6 : 0) +
-                              ((x * 7 + y * 13) % 5);
+            const int u = static_cast<int>(x / ratio);
+            const int v = static_cast<int>(y / ratio);
+            const int weave = ((u + v) % 4 == 0 ? 10 : 0) + ((u - v + 400) % 6 == 0 ? 6 : 0) +
+                              ((u * 7 + v * 13) % 5);
             image.setPixel(x, y, qRgb(166 + weave, 190 + weave, 164 + weave));
         }
     }
-    static const QPixmap back = QPixmap::fromImage(image);
+    image.setDevicePixelRatio(ratio);
+    const QPixmap back = QPixmap::fromImage(image);
+    backs.insert(key, back);
     return back;
 }
 
-QPixmap builtinCardFace() {
-    QPixmap face(109, 109);
+QPixmap builtinCardFace(qreal ratio) {
+    QPixmap face = blankPicture(109, 109, ratio);
     face.fill(QColor(214, 240, 200));
     QPainter painter(&face);
     painter.setPen(QPen(QColor(70, 140, 60), 4));
@@ -40,8 +68,8 @@ static void drawPerson(QPainter& painter, QPointF at, QColor colour) {
     painter.drawPath(body);
 }
 
-QPixmap onePlayerPicture() {
-    QPixmap picture(24, 22);
+QPixmap onePlayerPicture(qreal ratio) {
+    QPixmap picture = blankPicture(24, 22, ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -49,8 +77,8 @@ QPixmap onePlayerPicture() {
     return picture;
 }
 
-QPixmap twoPlayersPicture() {
-    QPixmap picture(24, 22);
+QPixmap twoPlayersPicture(qreal ratio) {
+    QPixmap picture = blankPicture(24, 22, ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <utility>
 
 namespace platform {
 
@@ -48,9 +49,12 @@ QImage loadImage(const QString& path, QSize shownSize) {
     return reader.read();
 }
 
-QPixmap loadPicture(const QString& path, QSize shownSize) {
-    const QImage image = loadImage(path, shownSize);
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+QPixmap loadPicture(const QString& path, QSize shownSize, qreal ratio) {
+    QImage image = loadImage(path, shownSize);
+    if (image.isNull())
+        return QPixmap();
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(image));
 }
 
 } // namespace platform

@@ -174,7 +174,16 @@ public:
         const QPoint point = linePoint(line);
         hover(point);
         release(point);
+        settleFaces();
         return isDealt();
+    }
+
+    // Lets the faces of the board be decoded and shown, as they are in the
+    // background a moment after the deal.
+    bool settleFaces() {
+        auto& loader = m_window->faceLoader();
+        return QTest::qWaitFor([&] { return loader.remaining() == 0 && loader.running() == 0; },
+                               20000);
     }
 
     bool isDealt() const {

@@ -173,7 +173,7 @@ start_xvfb() {
         # -noreset: by default the server resets when its last client leaves,
         # and a client connecting during that reset (the program, right after
         # the readiness probe has left) is refused.
-        Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
+        Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1600x1200x24 >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         if poll 15 xvfb_ready_or_died && [ "$xvfb_died" = 0 ]; then
             return 0
@@ -568,6 +568,93 @@ python3 "$here/wm_delete.py" "$win" 2>>"$work/wm_delete.log" || fail "7. could n
 poll 10 has_ended "$game_pid" || fail "7. the program did not end"
 wait "$game_pid"
 game_pid=""
+
+# ---------------------------------------------------------------- 8. high density
+
+# Sum of squared differences between neighbouring pixels of a grey picture:
+# how sharp its edges are (a step spread over two pixels counts half).
+edge_energy() {
+    "$CONVERT" "$1" -colorspace gray -depth 8 gray:- 2>>"$work/imagemagick.log" |
+        python3 -c '
+import sys
+width = int(sys.argv[1])
+data = sys.stdin.buffer.read()
+height = len(data) // width
+total = 0
+for y in range(height - 1):
+    row = data[y * width:(y + 1) * width]
+    below = data[(y + 1) * width:(y + 2) * width]
+    for x in range(width - 1):
+        total += (row[x] - row[x + 1]) ** 2 + (row[x] - below[x]) ** 2
+print(total)' "$2"
+}
+
+# At 200 % the window lays out as at 100 %, twice as large, and a turned text
+# card holds the detail of a card drawn at 218 pixels: blown down to 109
+# pixels and up again, as a card drawn at 109 pixels would be shown, its
+# glyph edges lose much of their sharpness.
+check_high_density() {
+    local scale=2 dense_caption="Nombres - $kStartCaption" side
+    QT_SCALE_FACTOR=$scale "$prog_dir/cartapareil" >"$work/game-dense.log" 2>&1 &
+    game_pid=$!
+    poll 20 one_window_named "$kStartCaption" ||
+        fail "8. no window named \"$kStartCaption\" at QT_SCALE_FACTOR=$scale within 20 s"
+    win="$found_window"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    origin_x="$X" origin_y="$Y"
+    if [ "$WIDTH" -ne $((scale * kClientWidth)) ] || [ "$HEIGHT" -ne $((scale * kClientHeight)) ]; then
+        fail "8. client area at 200 % is ${WIDTH}x${HEIGHT}, expected $((scale * kClientWidth))x$((scale * kClientHeight))"
+    fi
+    pass "8. at 200 % the client area is ${WIDTH}x${HEIGHT}"
+
+    pointer_to $((scale * jouer_x)) $((scale * jouer_y))
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.5
+    # Line 4 is the text theme added in step 7.
+    pointer_to $((scale * list_x)) $((scale * line4_y))
+    xdotool click 1
+    poll 20 has_caption "$win" "$dense_caption" ||
+        fail "8. line 4 did not deal at 200 %: caption \"$(xdotool getwindowname "$win")\""
+    sleep 0.5
+    screenshot
+    read -r x y side _ <<<"$(card_rect 0)"
+    x=$((scale * x)) y=$((scale * y)) side=$((scale * side))
+    local back_hash
+    back_hash="$(region_hash "$x" "$y" "$side" "$side")"
+
+    read -r card_x card_y <<<"$(card_centre 0)"
+    pointer_to $((scale * card_x)) $((scale * card_y))
+    xdotool click 1
+    dense_card_turned() {
+        screenshot
+        local h
+        h="$(region_hash "$x" "$y" "$side" "$side")"
+        [ -n "$h" ] && [ "$h" != "$back_hash" ]
+    }
+    poll 5 dense_card_turned || fail "8. a click on card 1 at 200 % did not turn it"
+    sleep 0.3
+    screenshot
+    local card="$work/dense-card.png" blown="$work/dense-card-blown.png" sharp blurred
+    "$CONVERT" "$last_shot" -crop "${side}x${side}+$((origin_x + x))+$((origin_y + y))" +repage \
+        "$card" 2>>"$work/imagemagick.log"
+    "$CONVERT" "$card" -resize 50% -resize "${side}x${side}!" "$blown" 2>>"$work/imagemagick.log"
+    sharp="$(edge_energy "$card" "$side")"
+    blurred="$(edge_energy "$blown" "$side")"
+    if [ -z "$sharp" ] || [ -z "$blurred" ] || [ "$blurred" -le 0 ]; then
+        fail "8. could not measure the turned card (${sharp:-?} / ${blurred:-?})"
+    fi
+    [ $((sharp * 4)) -gt $((blurred * 5)) ] ||
+        fail "8. the turned text card at 200 % is no sharper than a 109-pixel card blown up ($sharp against $blurred)"
+    pass "8. the turned text card at 200 % holds detail a blown-up card cannot ($sharp against $blurred)"
+
+    python3 "$here/wm_delete.py" "$win" 2>>"$work/wm_delete.log" || fail "8. could not close the program"
+    poll 10 has_ended "$game_pid" || fail "8. the program did not end"
+    wait "$game_pid"
+    game_pid=""
+}
+check_high_density
 
 echo "e2e_real_window: all steps passed"
 exit 0

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <deque>
+#include <functional>
+#include <memory>
+
+// The faces of a folder deal, decoded off the GUI thread while the game is
+// already in play.
+namespace decks {
+
+// Decodes one picture in the background.
+class IFaceDecoder {
+public:
+    virtual ~IFaceDecoder() = default;
+    // Starts decoding the picture of path at about deviceSize. done runs later
+    // on the GUI thread with the decoded image (null when the file cannot be
+    // decoded); never inside decode() itself.
+    virtual void decode(const QString& path, QSize deviceSize,
+                        std::function<void(QImage)> done) = 0;
+    // How many decodes are worth running at once.
+    virtual int parallelism() const = 0;
+};
+
+// The real decoder: a pool of worker threads, one per core. Destroying it
+// waits for the decodes already running (never more than parallelism(), a
+// fraction of a second) and drops every answer not yet delivered.
+class ThreadFaceDecoder final : public QObject, public IFaceDecoder {
+    Q_OBJECT
+public:
+    explicit ThreadFaceDecoder(QObject* parent = nullptr);
+    ~ThreadFaceDecoder() override;
+    void decode(const QString& path, QSize deviceSize, std::function<void(QImage)> done) override;
+    int parallelism() const override;
+
+private:
+    QThreadPool m_pool;
+};
+
+// Keeps the decoder busy with the faces of one game at a time. Only as many
+// decodes as the decoder runs at once are handed to it; the rest wait here in
+// order, so a card the player turns goes to the front of the queue. Every
+// answer carries the game it was asked for: once a new game starts or the
+// work is dropped, a late answer is thrown away.
+class FaceLoader final : public QObject {
+    Q_OBJECT
+public:
+    // Called on the GUI thread with the index of a file in the game's list and
+    // its decoded image (null when the file cannot be decoded).
+    using FaceHandler = std::function<void(int file, QImage image)>;
+
+    explicit FaceLoader(QObject* parent = nullptr);
+    ~FaceLoader() override;
+
+    // Replaces the decoder (tests script one); drops the work in hand.
+    void setDecoder(std::unique_ptr<IFaceDecoder> decoder);
+    IFaceDecoder& decoder() { return *m_decoder; }
+
+    // A new game: every file of paths is to be decoded at the card's size times
+    // ratio, in order but for firstFile, when given, which goes first; the work
+    // of the game before is dropped.
+    void start(const QStringList& paths, qreal ratio, FaceHandler onFace, int firstFile = -1);
+    // The file goes to the front of the queue; nothing when it is decoded or
+    // being decoded.
+    void prioritise(int file);
+    // Drops the work still to do and the answers still to come.
+    void drop();
+
+    // Files of the game not yet delivered (queued or being decoded).
+    int remaining() const { return m_remaining; }
+    // Decodes handed to the decoder and not answered yet, of any game.
+    int running() const { return m_running; }
+
+private:
+    void feed();
+
+    std::unique_ptr<IFaceDecoder> m_decoder;
+    QStringList m_paths;
+    qreal m_ratio = 1;
+    FaceHandler m_onFace;
+    std::deque<int> m_queue;
+    std::shared_ptr<int> m_game; // one per game; answers hold it weakly
+    int m_remaining = 0;
+    int m_running = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace decks

@@ -1,0 +1,362 @@
+// Faces decoded in the background: the board is in play before any face is
+// decoded, a turned card's face comes first, and no face of an old game ever
+// lands on a new one. The decoder here finishes only when the test says.
+
+#include "GameFixture.h"
+#include "decks/ExifThumbnail.h"
+#include "decks/Faces.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Timer.h"
+#include "support/ExifJpeg.h"
+#include "support/ScriptedDecoder.h"
+
+#include <QPainter>
+#include <QTest>
+
+using fixture::Game;
+
+namespace {
+
+// A window on a program directory with two plain folders, its decoder scripted.
+struct Scripted : Game {
+    fakes::ScriptedDecoder* decoder = nullptr;
+    bool ready = false;
+
+    Scripted() {
+        ready = addPlainFolder("Photos") && addFolder("Autres", plainNames(10, ".jpg"));
+        load();
+        auto owned = std::make_unique<fakes::ScriptedDecoder>();
+        decoder = owned.get();
+        window().setFaceDecoder(std::move(owned));
+    }
+
+    // The deal as the mouse makes it, without waiting for any face.
+    bool startDeal(const QString& entry) {
+        openList();
+        const int line = lineOf(entry);
+        if (line < 0)
+            return false;
+        const QPoint point = linePoint(line);
+        hover(point);
+        release(point);
+        return isDealt();
+    }
+
+    const QPixmap& pending() { return window().pendingFace(); }
+    bool holdsPending(int cell) {
+        return window().state().aFaces[cell].cacheKey() == pending().cacheKey();
+    }
+    bool showsPending(int cell) { return window().imgCase[cell]->showsSameObject(pending()); }
+    // A cell whose file is neither held by the decoder nor decoded yet.
+    int queuedCell() {
+        for (int cell = 0; cell < 20; ++cell) {
+            if (holdsPending(cell) && !decoder->heldFiles().contains(window().imgCase[cell]->tag))
+                return cell;
+        }
+        return -1;
+    }
+    bool showsColourOf(int cell, const QString& folder) {
+        const QColor expected = colourOfFile(folder, window().imgCase[cell]->tag);
+        return fixture::sameColour(fixture::colourOf(window().imgCase[cell]->picture()), expected);
+    }
+};
+
+QImage halves(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(220, 30, 30));
+    QPainter painter(&image);
+    painter.fillRect(QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()),
+                     QColor(30, 30, 220));
+    return image;
+}
+
+bool reddish(const QColor& c) {
+    return c.red() > 150 && c.blue() < 100;
+}
+bool bluish(const QColor& c) {
+    return c.blue() > 150 && c.red() < 100;
+}
+
+} // namespace
+
+class TestFaceLoading : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        platform::Timer::setManualMode(true);
+        platform::installFontSubstitutions();
+    }
+
+    void boardIsReadyBeforeAnyFace() {
+        Scripted g;
+        QVERIFY(g.ready);
+        QVERIFY(g.startDeal("Photos"));
+        auto& w = g.window();
+        QCOMPARE(g.decoder->held.size(), 2);
+        QCOMPARE(w.faceLoader().remaining(), 10);
+        QCOMPARE(w.windowTitle(), QString("Photos - [1 joueur] - Cartapareil 1.91"));
+        QVERIFY(!g.pending().isNull());
+        QVERIFY(!w.imgDos->showsSameObject(g.pending()));
+        for (int cell = 0; cell < 20; ++cell) {
+            QVERIFY(g.faceDown(cell));
+            QVERIFY(g.holdsPending(cell));
+        }
+        // Decoded faces wait in their cells' face; the board stays face down.
+        g.decoder->finishAll();
+        QCOMPARE(g.decoder->started.size(), 10);
+        QCOMPARE(w.faceLoader().remaining(), 0);
+        for (int cell = 0; cell < 20; ++cell) {
+            QVERIFY(g.faceDown(cell));
+            QVERIFY(!g.holdsPending(cell));
+            const QColor expected = g.colourOfFile("Photos", w.imgCase[cell]->tag);
+            QVERIFY(fixture::sameColour(fixture::colourOf(w.state().aFaces[cell]), expected));
+        }
+    }
+
+    void clickBeforeTheFaceIsReady() {
+        Scripted g;
+        QVERIFY(g.ready);
+        QVERIFY(g.startDeal("Photos"));
+        auto& w = g.window();
+        const int cell = g.queuedCell();
+        QVERIFY(cell >= 0);
+        const QString file = w.imgCase[cell]->tag;
+
+        g.click(cell);
+        // Taken at once: the card counts as turned and the chronometer runs.
+        QVERIFY(!g.faceDown(cell));
+        QVERIFY(g.showsPending(cell));
+        QCOMPARE(w.state().iTurnedInAttempt, std::int16_t(1));
+        QCOMPARE(w.state().iFirstCard, std::int16_t(cell));
+        QVERIFY(w.tmrChrono->isEnabled());
+        // Clicked again, it is face up and ignored.
+        g.click(cell);
+        QCOMPARE(w.state().iTurnedInAttempt, std::int16_t(1));
+
+        // Its file is the next one decoded, ahead of those queued before it.
+        QVERIFY(g.decoder->finishNext());
+        QCOMPARE(g.decoder->started.at(2), file);
+        QVERIFY(g.decoder->finish(file));
+        QVERIFY(g.showsColourOf(cell, "Photos"));
+        QVERIFY(g.showsFace(cell));
+    }
+
+    void pairTurnedBeforeItsFaceIsDecoded() {
+        Scripted g;
+        QVERIFY(g.ready);
+        QVERIFY(g.startDeal("Photos"));
+        auto& w = g.window();
+        const int first = g.queuedCell();
+        QVERIFY(first >= 0);
+        const int second = g.partnerOf(first);
+        const QString file = w.imgCase[first]->tag;
+
+        g.click(first);
+        g.click(second);
+        // The attempt is judged on the tags: a pair, both cards stay up.
+        QCOMPARE(w.lblScore->text(), QString("01"));
+        QCOMPARE(w.state().iPairsFound, std::int16_t(0));
+        QVERIFY(g.showsPending(first) && g.showsPending(second));
+        w.tmrCache_Timer();
+        QVERIFY(!g.faceDown(first) && !g.faceDown(second));
+
+        g.decoder->finishAll();
+        // One decode for the two cards, which share its picture.
+        QCOMPARE(g.decoder->started.count(file), 1);
+        QCOMPARE(g.decoder->started.size(), 10);
+        QVERIFY(g.showsColourOf(first, "Photos"));
+        QVERIFY(w.imgCase[first]->showsSameObject(w.imgCase[second]->picture()));
+    }
+
+    void newDealWhileFacesDecode_data() {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("same folder") << "Photos";
+        QTest::newRow("other folder") << "Autres";
+    }
+    void newDealWhileFacesDecode() {
+        QFETCH(QString, next);
+        Scripted g;
+        QVERIFY(g.ready);
+        QVERIFY(g.startDeal("Photos"));
+        auto& w = g.window();
+        g.click(g.queuedCell());
+        const QList<fakes::ScriptedDecoder::Request> old = g.decoder->held;
+        QCOMPARE(old.size(), 2);
+
+        QVERIFY(g.startDeal(next));
+        // The old game's decodes still run; the new game waits for a free worker.
+        QCOMPARE(g.decoder->held.size(), 2);
+        QCOMPARE(w.faceLoader().remaining(), 10);
+        QVERIFY(g.decoder->finishNext());
+        QVERIFY(g.decoder->finishNext());
+        // Their answers land nowhere.
+        for (int cell = 0; cell < 20; ++cell) {
+            QVERIFY(g.faceDown(cell));
+            QVERIFY(g.holdsPending(cell));
+        }
+        QCOMPARE(w.faceLoader().remaining(), 10);
+        QCOMPARE(g.decoder->held.size(), 2);
+
+        g.decoder->finishAll();
+        QCOMPARE(g.decoder->started.size(), 2 + 10);
+        for (int cell = 0; cell < 20; ++cell) {
+            g.click(cell);
+            QVERIFY(g.showsColourOf(cell, next));
+            w.tmrCache_Timer();
+        }
+    }
+
+    // A large photo as the folder's back is decoded first, in the background:
+    // until then the board shows the default back, and face down stays face
+    // down across the change.
+    void largeBackDecodedFirstInTheBackground() {
+        Scripted g;
+        QVERIFY(g.ready);
+        QVERIFY(g.addPlainFolder("Grand"));
+        QVERIFY(g.addFolder("Grand", {"dos.jpg"}, QSize(2400, 1800)));
+        g.window().xUpdateDossiers();
+        QVERIFY(g.startDeal("Grand"));
+        auto& w = g.window();
+        QCOMPARE(g.decoder->started.first(), QString("dos.jpg"));
+        for (int cell = 0; cell < 20; ++cell)
+            QVERIFY(g.faceDown(cell) && g.showsDefaultBack(cell));
+        const int turned = g.queuedCell();
+        g.click(turned);
+
+        QVERIFY(g.decoder->finish("dos.jpg"));
+        QVERIFY(!w.imgDos->showsSameObject(w.imgDefautDos->picture()));
+        QVERIFY(fixture::sameColour(fixture::colourOf(w.imgDos->picture()),
+                                    g.colourOfFile("Grand", "dos.jpg")));
+        QVERIFY(qFuzzyCompare(w.imgDos->picture().devicePixelRatio(), w.pictureRatio()));
+        for (int cell = 0; cell < 20; ++cell) {
+            QCOMPARE(g.faceDown(cell), cell != turned);
+            QVERIFY(!g.showsDefaultBack(cell));
+        }
+        g.decoder->finishAll();
+        QCOMPARE(g.decoder->started.size(), 11);
+        QVERIFY(g.showsColourOf(turned, "Grand"));
+    }
+
+    void stoppedGameDropsItsFaces() {
+        Scripted g;
+        QVERIFY(g.ready);
+        QVERIFY(g.startDeal("Photos"));
+        auto& w = g.window();
+        const int cell = g.queuedCell();
+        g.click(cell);
+        g.platform.dialogs.messageAnswers = {platform::kAnswerOk};
+        g.pressKey(Qt::Key_Escape);
+        QCOMPARE(g.platform.dialogs.messages.size(), 1);
+        QCOMPARE(w.faceLoader().remaining(), 0);
+
+        g.decoder->finishAll();
+        // Nothing more is decoded, and the idle board keeps its default backs.
+        QCOMPARE(g.decoder->started.size(), 2);
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(g.showsDefaultBack(i));
+    }
+
+    void closedWindowDropsItsFaces() {
+        Scripted g;
+        QVERIFY(g.ready);
+        QVERIFY(g.startDeal("Photos"));
+        auto& w = g.window();
+        g.click(g.queuedCell());
+        w.close();
+        QCOMPARE(w.faceLoader().remaining(), 0);
+        g.decoder->finishAll();
+        QCOMPARE(g.decoder->started.size(), 2);
+        g.unload();
+    }
+
+    // With the real decoder, the window goes while photos are being decoded:
+    // nothing is left running and no answer arrives afterwards.
+    void closedWindowWithRealDecoder() {
+        Game g;
+        QVERIFY(g.addFolder("Photos", Game::plainNames(10, ".jpg"), QSize(1600, 1200)));
+        g.load();
+        g.openList();
+        const QPoint point = g.linePoint(g.lineOf("Photos"));
+        g.hover(point);
+        g.release(point);
+        QVERIFY(g.isDealt());
+        QVERIFY(g.window().faceLoader().remaining() > 0);
+        g.window().close();
+        g.unload();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    void previewTurnedAsTagged_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("redAt"); // in tenths of the width and height
+        QTest::addColumn<QPoint>("blueAt");
+        QTest::addColumn<bool>("motorola");
+        QTest::newRow("upright") << 1 << QSize(240, 160) << QPoint(2, 5) << QPoint(8, 5) << false;
+        QTest::newRow("mirrored") << 2 << QSize(240, 160) << QPoint(8, 5) << QPoint(2, 5) << false;
+        QTest::newRow("upside down")
+            << 3 << QSize(240, 160) << QPoint(8, 5) << QPoint(2, 5) << false;
+        QTest::newRow("quarter clockwise")
+            << 6 << QSize(160, 240) << QPoint(5, 2) << QPoint(5, 8) << false;
+        QTest::newRow("quarter clockwise, Motorola order")
+            << 6 << QSize(160, 240) << QPoint(5, 2) << QPoint(5, 8) << true;
+        QTest::newRow("quarter anticlockwise")
+            << 8 << QSize(160, 240) << QPoint(5, 8) << QPoint(5, 2) << false;
+    }
+    void previewTurnedAsTagged() {
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, redAt);
+        QFETCH(QPoint, blueAt);
+        QFETCH(bool, motorola);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("photo.jpg");
+        QImage photo(900, 600, QImage::Format_RGB32);
+        photo.fill(QColor(30, 200, 30));
+        const QByteArray bytes = fixture::withExifPreview(
+            fixture::jpegBytes(photo), fixture::jpegBytes(halves(QSize(240, 160))), orientation,
+            motorola);
+        QVERIFY(fixture::writeBytes(path, bytes));
+
+        // Large enough for the card: the preview, turned.
+        const QImage face = decks::DecodeFaceImage(path, QSize(111, 111));
+        QCOMPARE(face.size(), size);
+        const auto at = [&](QPoint tenths) {
+            return face.pixelColor(face.width() * tenths.x() / 10, face.height() * tenths.y() / 10);
+        };
+        QVERIFY2(reddish(at(redAt)), qPrintable(at(redAt).name()));
+        QVERIFY2(bluish(at(blueAt)), qPrintable(at(blueAt).name()));
+
+        // Smaller than the card at twice the density: the photo itself.
+        const QImage sharp = decks::DecodeFaceImage(path, QSize(222, 222));
+        const QColor middle = sharp.pixelColor(sharp.width() / 2, sharp.height() / 2);
+        QVERIFY2(middle.green() > 150 && middle.red() < 100, qPrintable(middle.name()));
+    }
+
+    // A preview whose header claims a huge picture, and damaged segments, are
+    // refused without harm.
+    void damagedPreviewsAreRefused_data() {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("whole") << 0;
+        QTest::newRow("segment cut short") << 40;
+        QTest::newRow("preview cut short") << 200;
+    }
+    void damagedPreviewsAreRefused() {
+        QFETCH(int, cut);
+        QImage big(4000, 8, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        const QByteArray preview = fixture::jpegBytes(big);
+        QByteArray bytes = fixture::withExifPreview(
+            fixture::jpegBytes(QImage(8, 8, QImage::Format_RGB32)),
+            cut ? fixture::jpegBytes(halves(QSize(240, 160))) : preview, 1);
+        if (cut)
+            bytes.truncate(cut);
+        QVERIFY(decks::ExifThumbnailFromBytes(bytes).isNull());
+    }
+};
+
+QTEST_MAIN(TestFaceLoading)
+#include "tst_face_loading.moc"
