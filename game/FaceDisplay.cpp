@@ -87,9 +87,12 @@ void frmMemory::ShowDecodedFace(int file, QImage image) {
         if (m_faceFileOfCell[cell] != file)
             continue;
         // A turned card shows its face at once; one face down keeps the back.
-        if (imgCase[cell]->showsSameObject(m_state.aFaces[cell]))
-            imgCase[cell]->setPicture(face);
+        // The face is recorded first: what the cell shows is read against it
+        // as soon as it changes (its accessible name).
+        const bool turned = imgCase[cell]->showsSameObject(m_state.aFaces[cell]);
         m_state.aFaces[cell] = face;
+        if (turned)
+            imgCase[cell]->setPicture(face);
     }
 }
 
@@ -104,6 +107,14 @@ void frmMemory::ReplacePictureEverywhere(const QPixmap& old, const QPixmap& repl
         return;
     // A copy: old may be one of the references replaced below.
     const qint64 key = old.cacheKey();
+    // The faces first: a cell's accessible name reads what it shows against
+    // them as soon as the cell changes.
+    for (QPixmap& face : m_state.aFaces) {
+        if (!face.isNull() && face.cacheKey() == key)
+            face = replacement;
+    }
+    if (!m_pendingFace.isNull() && m_pendingFace.cacheKey() == key)
+        m_pendingFace = replacement;
     for (platform::ImageCell* cell : imgCase) {
         if (!cell->picture().isNull() && cell->picture().cacheKey() == key)
             cell->setPicture(replacement);
@@ -112,12 +123,6 @@ void frmMemory::ReplacePictureEverywhere(const QPixmap& old, const QPixmap& repl
         if (!image->picture().isNull() && image->picture().cacheKey() == key)
             image->setPicture(replacement);
     }
-    for (QPixmap& face : m_state.aFaces) {
-        if (!face.isNull() && face.cacheKey() == key)
-            face = replacement;
-    }
-    if (!m_pendingFace.isNull() && m_pendingFace.cacheKey() == key)
-        m_pendingFace = replacement;
 }
 
 QPixmap frmMemory::LoadDefaultPicture(const QString& path, bool back) const {

@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 #include "decks/ExifThumbnail.h"
 #include "decks/Faces.h"
+#include "game/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
@@ -141,6 +142,36 @@ private slots:
         QVERIFY(g.decoder->finish(file));
         QVERIFY(g.showsColourOf(cell, "Photos"));
         QVERIFY(g.showsFace(cell));
+    }
+
+    void turnedCardKeepsItsNameWhenItsFaceArrives() {
+        Scripted g;
+        QVERIFY(g.ready);
+        QStringList spoken;
+        game::a11y::setEventSink([&](QAccessibleEvent& event) {
+            if (event.type() == QAccessible::NameChanged)
+                spoken.append(
+                    QAccessible::queryAccessibleInterface(event.object())->text(QAccessible::Name));
+        });
+        QVERIFY(g.startDeal("Photos"));
+        auto& w = g.window();
+        const int cell = g.queuedCell();
+        QVERIFY(cell >= 0);
+        const QString turned = QString("Carte %1 : %2")
+                                   .arg(cell + 1)
+                                   .arg(QFileInfo(w.imgCase[cell]->tag).completeBaseName());
+
+        g.click(cell);
+        QCOMPARE(spoken, QStringList{turned});
+        // The face that arrives changes what the card shows, not what it says:
+        // a screen reader must not hear it turned back.
+        QVERIFY(g.decoder->finishNext());
+        QVERIFY(g.decoder->finish(w.imgCase[cell]->tag));
+        QVERIFY(g.showsColourOf(cell, "Photos"));
+        QCOMPARE(spoken, QStringList{turned});
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.imgCase[cell])->text(QAccessible::Name),
+                 turned);
+        game::a11y::setEventSink(nullptr);
     }
 
     void pairTurnedBeforeItsFaceIsDecoded() {

@@ -92,6 +92,7 @@ struct KeyGame : Game {
         for (int i = 0; i < line; ++i)
             key(Qt::Key_Down);
         key(Qt::Key_Return);
+        settleFaces();
         return isDealt();
     }
 
