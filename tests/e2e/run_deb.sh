@@ -21,10 +21,10 @@ readonly kPackage="cartapareil"
 readonly kAppId="org.example.cartapareil"
 readonly kLauncher="/usr/games/cartapareil"
 readonly kProgramDir="/usr/lib/cartapareil"
-readonly kStartCaption="[1 joueur] - Cartapareil 1.91"
-readonly kTwipsPerPixel=15
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source-path=SCRIPTDIR
+. "$here/lib.sh"
 root="$(cd "$here/../.." && pwd)"
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
@@ -33,21 +33,7 @@ if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
 fi
 build="$(cd "$1" && pwd)"
 
-pass() { echo "PASS: [${SECONDS}s] $*"; }
-fail() {
-    echo "FAIL: [${SECONDS}s] $*"
-    local log
-    for log in "$work"/*.log; do
-        [ -s "$log" ] || continue
-        echo "------- $(basename "$log")"
-        tail -n 25 "$log"
-    done
-    exit 1
-}
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
+on_failure() { show_logs 25; }
 
 # ---------------------------------------------------------------- 0. may it run here?
 
@@ -61,59 +47,28 @@ fi
 for place in "$kLauncher" "$kProgramDir"; do
     [ -e "$place" ] || [ -L "$place" ] && skip "$place exists already; the test would replace it"
 done
-command -v Xvfb >/dev/null 2>&1 || skip "the X server cannot start: Xvfb is not installed"
+need_xvfb
 player_uid="$(id -u nobody 2>/dev/null)"
 player_gid="$(id -g nobody 2>/dev/null)"
 if [ -z "$player_uid" ] || ! command -v setpriv >/dev/null 2>&1; then
     skip "no unprivileged user nobody or no setpriv to play as an ordinary user"
 fi
-for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli xdotool import convert python3; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh installs it)"
-done
+need_tools dpkg-buildpackage dh lintian desktop-file-validate appstreamcli xdotool import convert python3
 (cd "$root" && dpkg-checkbuilddeps) >/dev/null 2>&1 ||
     fail "the build dependencies of debian/control are missing (tools/setup.sh installs them)"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/cartapareil-deb.XXXXXX")"
+make_work deb
 # The player, another user, must reach the folders below.
 chmod 755 "$work"
 home="$work/home"
-runtime_dir="$work/runtime"
-shots="$work/shots"
-mkdir -p "$home" "$runtime_dir" "$shots"
-chmod 700 "$runtime_dir"
+mkdir -p "$home"
 chown -R "$player_uid:$player_gid" "$home" "$runtime_dir"
 runner=(setpriv "--reuid=$player_uid" "--regid=$player_gid" --clear-groups)
+player=("${runner[@]}" env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir")
 data="$home/.local/share/cartapareil"
 
-xvfb_pid=""
-game_pid=""
 installed=0
 
-now_ms() { date +%s%3N; }
-poll() {
-    local seconds="$1" end
-    shift
-    end=$(($(now_ms) + seconds * 1000))
-    while true; do
-        "$@" && return 0
-        (($(now_ms) >= end)) && return 1
-        sleep 0.1
-    done
-}
-is_running() {
-    local pid="$1" state
-    [ -n "$pid" ] || return 1
-    kill -0 "$pid" 2>/dev/null || return 1
-    state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)"
-    [ "$state" != "Z" ]
-}
-has_ended() { ! is_running "$1"; }
-stop_process() {
-    local pid="$1"
-    is_running "$pid" || return 0
-    kill -TERM "$pid" 2>/dev/null
-    poll 5 has_ended "$pid" || kill -KILL "$pid" 2>/dev/null
-}
 installed_packages() {
     dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | LC_ALL=C sort
 }
@@ -131,19 +86,13 @@ purge_brought_in() {
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${brought[@]}" >>"$work/purge.log" 2>&1
 }
 cleanup() {
-    stop_process "$game_pid"
-    stop_process "$xvfb_pid"
-    wait 2>/dev/null
+    stop_processes "$game_pid" "$xvfb_pid"
     # The machine is left as the test found it, even after a failed step.
     if [ "$installed" = 1 ]; then
         purge_package || echo "could not purge $kPackage: see $work/purge.log"
         purge_brought_in || echo "could not purge what came with $kPackage: see $work/purge.log"
     fi
-    if [ "${E2E_KEEP_WORK:-0}" = 1 ]; then
-        echo "work folder kept: $work"
-    else
-        rm -rf "$work"
-    fi
+    remove_work
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -206,117 +155,13 @@ pass "2. installed: launcher, program, sample decks (${decks[*]}), menu entry, m
 
 # ---------------------------------------------------------------- 3. X server
 
-IMPORT="/usr/bin/import"
-[ -x "$IMPORT" ] || IMPORT="$(command -v import)"
-CONVERT="/usr/bin/convert"
-[ -x "$CONVERT" ] || CONVERT="$(command -v convert)"
-
-xvfb_ready() {
-    local owner
-    owner="$({ tr -dc '0-9' <"/tmp/.X${display_number}-lock"; } 2>/dev/null)"
-    [ "$owner" = "$xvfb_pid" ] && xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    is_running "$xvfb_pid" || xvfb_died=1
-    return 1
-}
-xvfb_ready_or_died() { xvfb_ready || [ "$xvfb_died" = 1 ]; }
-start_xvfb() {
-    local attempt first=$((100 + ($$ + RANDOM) % 800))
-    for ((attempt = 0; attempt < 10; attempt++)); do
-        display_number=$((first + attempt * 37))
-        [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ] && continue
-        export DISPLAY=":$display_number"
-        xvfb_died=0
-        Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        poll 15 xvfb_ready_or_died && [ "$xvfb_died" = 0 ] && return 0
-        stop_process "$xvfb_pid"
-        xvfb_pid=""
-    done
-    return 1
-}
-start_xvfb || skip "the X server cannot start: Xvfb did not come up on any of 10 display numbers"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+start_xvfb_or_skip 1024x768x24
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 pass "3. Xvfb on display $DISPLAY"
 
 # ---------------------------------------------------------------- 4. the player
 
-windows_named() {
-    local title="$1" pattern id
-    # shellcheck disable=SC2016  # the sed expression is meant literally
-    pattern="^$(printf '%s' "$title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')\$"
-    for id in $(xdotool search --name "$pattern" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] && echo "$id"
-    done
-}
-one_window_named() {
-    local ids
-    ids="$(windows_named "$1")"
-    [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ] && found_window="$ids"
-}
-caption_is_a_deal() {
-    local caption
-    caption="$(xdotool getwindowname "$1" 2>/dev/null)"
-    [ "$caption" != "$kStartCaption" ] && [ "${caption% - "$kStartCaption"}" != "$caption" ] &&
-        dealt_caption="$caption"
-}
-px() { echo $(($1 / kTwipsPerPixel)); }
-shot_count=0
-screenshot() {
-    shot_count=$((shot_count + 1))
-    last_shot="$shots/shot-$shot_count.png"
-    "$IMPORT" -window root "$last_shot" 2>>"$work/imagemagick.log"
-}
-pointer_to() {
-    xdotool mousemove $((origin_x + $1 - 1)) $((origin_y + $2 - 1))
-    sleep 0.05
-    xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
-    sleep 0.05
-}
-# The open game list's rectangle in client pixels, inside its frame, as tall
-# as the list before it opens, so that the cards below are never read as lines.
-list_rect() { echo "$(($(px 120) + 4)) $(($(px 540) + 2)) 200 $(($(px 4155) - 4))"; }
-list_line_centres() {
-    local x y w h
-    read -r x y w h <<<"$(list_rect)"
-    "$CONVERT" "$last_shot" -crop "${w}x${h}+$((origin_x + x))+$((origin_y + y))" +repage \
-        -colorspace gray -threshold 50% -negate -scale "1x${h}!" -depth 8 txt:- \
-        2>>"$work/imagemagick.log" |
-        awk -v top="$y" -F'[(,]' '
-            BEGIN { start = -1 }
-            NR > 1 {
-                row = $2 + 0
-                dark = ($3 + 0) > 0
-                if (dark && start < 0) start = row
-                if (!dark && start >= 0) { printf "%d\n", top + (start + row - 1) / 2; start = -1 }
-            }
-            END { if (start >= 0) printf "%d\n", top + (start + row) / 2 }'
-}
-list_hash() {
-    local x y w h
-    read -r x y w h <<<"$(list_rect)"
-    "$CONVERT" "$last_shot" -crop "${w}x${h}+$((origin_x + x))+$((origin_y + y))" +repage \
-        -format '%#' info: 2>>"$work/imagemagick.log"
-}
-# True when two screenshots in a row show the same open list with some lines.
-list_is_shown() {
-    local first
-    screenshot
-    first="$(list_hash)"
-    lines="$(list_line_centres)"
-    [ "$(echo "$lines" | grep -c .)" -ge 2 ] || return 1
-    sleep 0.1
-    screenshot
-    [ "$(list_hash)" = "$first" ]
-}
-
-"${runner[@]}" env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" "$kLauncher" >>"$work/game.log" 2>&1 &
-game_pid=$!
-poll 20 one_window_named "$kStartCaption" ||
-    fail "4. no single window named \"$kStartCaption\" within 20 s"
-win="$found_window"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-origin_x="$X" origin_y="$Y"
+start_game 4 game.log "${player[@]}" "$kLauncher"
 
 for deck in "${decks[@]}"; do
     diff -r "$kProgramDir/$deck" "$data/$deck" >/dev/null ||
@@ -328,34 +173,18 @@ cmp -s "$kProgramDir/Cartapareil.ini" "$data/Cartapareil.ini" ||
 pass "4. the game shows its window; $data holds the sample decks and themes"
 
 # One line for the random deal, one per sample theme and one per sample deck.
-themes="$(LC_ALL=C awk '
-    /^\[/ { in_themes = ($0 ~ /^\[Th.mes\]\r?$/); next }
-    in_themes && /=/ && !/^;/ { n++ }
-    END { print n + 0 }' "$kProgramDir/Cartapareil.ini")"
+themes="$(theme_count "$kProgramDir/Cartapareil.ini")"
 expected_lines=$((1 + themes + ${#decks[@]}))
-pointer_to "$(px $((120 + 1395 / 2)))" "$(px $((150 + 405 / 2)))"
-xdotool mousedown 1
-sleep 0.1
-xdotool mouseup 1
-poll 10 list_is_shown || fail "4. the game list did not open"
-line_count="$(echo "$lines" | grep -c .)"
+open_game_list 4
 [ "$line_count" -eq "$expected_lines" ] ||
     fail "4. the game list shows $line_count lines, expected $expected_lines (random deal, $themes themes, ${#decks[@]} decks)"
 pass "4. the game list shows $line_count lines: the random deal, $themes themes, ${#decks[@]} decks"
 
-read -r last_y <<<"$(echo "$lines" | tail -n 1)"
-pointer_to "$(($(px 120) + 60))" "$last_y"
-xdotool click 1
+click_list_line "$(echo "$lines" | tail -n 1)"
 poll 20 caption_is_a_deal "$win" || fail "4. a click on the last line of the list dealt nothing"
 pass "4. the last line deals: \"$dealt_caption\""
 
-python3 "$here/wm_delete.py" "$win" 2>>"$work/wm_delete.log" ||
-    fail "4. could not send the close request to window $win"
-poll 10 has_ended "$game_pid" || fail "4. the game still runs 10 s after its window was asked to close"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "4. the game ended with status $status"
+close_game 4
 stop_process "$xvfb_pid"
 xvfb_pid=""
 pass "4. the game closes with status 0"

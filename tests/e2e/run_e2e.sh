@@ -17,13 +17,12 @@
 
 set -u
 
-readonly kProgramTitle="Cartapareil 1.91"
-readonly kStartCaption="[1 joueur] - ${kProgramTitle}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source-path=SCRIPTDIR
+. "$here/lib.sh"
+
 # Client area 9360 x 8265 twips at 15 twips per pixel.
 readonly kClientWidth=624 kClientHeight=551
-readonly kTwipsPerPixel=15
-
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     echo "usage: $0 PATH_TO_CARTAPAREIL (an executable file)" >&2
@@ -32,83 +31,9 @@ fi
 exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 exe_dir="$(dirname "$exe")"
 
-# ---------------------------------------------------------------- reporting
-
-pass() { echo "PASS: [${SECONDS}s] $*"; }
-fail() {
-    echo "FAIL: [${SECONDS}s] $*"
-    save_failure_artifacts
-    exit 1
-}
-
-# ---------------------------------------------------------------- tools
-
-# Prefer ImageMagick's own binaries over any wrapper earlier on PATH.
-pick_tool() {
-    if [ -x "/usr/bin/$1" ]; then echo "/usr/bin/$1"; else command -v "$1"; fi
-}
-
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "SKIP: the X server cannot start: Xvfb is not installed (tools/setup.sh installs it)"
-    exit 77
-fi
-for tool in xdotool import convert python3 tesseract; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "FAIL: $tool is missing (tools/setup.sh installs the test tools)"
-        exit 1
-    fi
-done
-IMPORT="$(pick_tool import)"
-CONVERT="$(pick_tool convert)"
-
-# ---------------------------------------------------------------- clean-up
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/cartapareil-e2e.XXXXXX")"
-prog_dir="$work/program"
-runtime_dir="$work/runtime"
-shots="$work/shots"
-mkdir -p "$prog_dir" "$runtime_dir" "$shots"
-chmod 700 "$runtime_dir"
-
-xvfb_pid=""
-game_pid=""
-second_pid=""
-last_shot=""
-
-now_ms() { date +%s%3N; }
-
-# Runs the command "$2..." until it succeeds or $1 seconds have passed, at
-# least once. The command runs in this shell, so it may set variables.
-poll() {
-    local seconds="$1" end
-    shift
-    end=$(($(now_ms) + seconds * 1000))
-    while true; do
-        "$@" && return 0
-        (($(now_ms) >= end)) && return 1
-        sleep 0.1
-    done
-}
-
-has_ended() { ! is_running "$1"; }
-
-is_running() {
-    local pid="$1" state
-    [ -n "$pid" ] || return 1
-    kill -0 "$pid" 2>/dev/null || return 1
-    # A child that ended but is not reaped yet has ended all the same.
-    state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)"
-    [ "$state" != "Z" ]
-}
-
-stop_process() {
-    local pid="$1"
-    is_running "$pid" || return 0
-    kill -TERM "$pid" 2>/dev/null
-    poll 5 has_ended "$pid" || kill -KILL "$pid" 2>/dev/null
-}
-
-save_failure_artifacts() {
+# A failed step also keeps the last screenshot beside the test and tells
+# whether the X server still runs.
+on_failure() {
     if [ -n "$last_shot" ] && [ -f "$last_shot" ]; then
         local keep="$PWD/e2e_real_window-failure.png"
         cp "$last_shot" "$keep" 2>/dev/null && echo "       last screenshot kept in $keep"
@@ -120,124 +45,38 @@ save_failure_artifacts() {
             echo "       Xvfb (pid $xvfb_pid) on $DISPLAY has ended"
         fi
     fi
-    local log
-    for log in "$work"/*.log; do
-        [ -s "$log" ] || continue
-        echo "------- $(basename "$log")"
-        tail -n 20 "$log"
-    done
+    show_logs 20
 }
 
+need_xvfb
+need_tools xdotool import convert python3 tesseract
+
+make_work e2e
+prog_dir="$work/program"
+mkdir -p "$prog_dir"
+second_pid=""
+
 cleanup() {
-    stop_process "$second_pid"
-    stop_process "$game_pid"
-    stop_process "$xvfb_pid"
-    wait 2>/dev/null
-    if [ "${E2E_KEEP_WORK:-0}" = 1 ]; then
-        echo "work folder kept: $work"
-    else
-        rm -rf "$work"
-    fi
+    stop_processes "$second_pid" "$game_pid" "$xvfb_pid"
+    remove_work
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 # ---------------------------------------------------------------- X server
 
-# True once the server started last answers on its display and holds that
-# display's lock file, so that it is ours and not another server that was
-# there first; false for good (ending the poll early) when it has died.
-xvfb_ready() {
-    local owner
-    owner="$({ tr -dc '0-9' <"/tmp/.X${display_number}-lock"; } 2>/dev/null)"
-    if [ "$owner" = "$xvfb_pid" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
-        return 0
-    fi
-    is_running "$xvfb_pid" || xvfb_died=1
-    return 1
-}
-xvfb_ready_or_died() { xvfb_ready || [ "$xvfb_died" = 1 ]; }
-
-# Starts Xvfb on a display number that looks free, trying several: the
-# server's own lock file settles a race with another server for the same one.
-start_xvfb() {
-    local attempt first=$((100 + ($$ + RANDOM) % 800))
-    for ((attempt = 0; attempt < 10; attempt++)); do
-        display_number=$((first + attempt * 37))
-        if [ -e "/tmp/.X${display_number}-lock" ] ||
-            [ -e "/tmp/.X11-unix/X${display_number}" ]; then
-            continue
-        fi
-        export DISPLAY=":$display_number"
-        xvfb_died=0
-        # -noreset: by default the server resets when its last client leaves,
-        # and a client connecting during that reset (the program, right after
-        # the readiness probe has left) is refused.
-        Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1600x1200x24 >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        if poll 15 xvfb_ready_or_died && [ "$xvfb_died" = 0 ]; then
-            return 0
-        fi
-        stop_process "$xvfb_pid"
-        xvfb_pid=""
-    done
-    return 1
-}
-
-if ! start_xvfb; then
-    echo "SKIP: the X server cannot start: Xvfb did not come up on any of 10 display numbers"
-    [ -s "$work/xvfb.log" ] && tail -n 20 "$work/xvfb.log"
-    exit 77
-fi
+start_xvfb_or_skip 1600x1200x24
 echo "Xvfb on display $DISPLAY"
-
-# The program must talk to this server, whatever the caller's session uses.
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR="$runtime_dir"
 
 # ---------------------------------------------------------------- helpers
 
-# Window ids whose name is exactly $1 (xdotool matches a regular expression).
-windows_named() {
-    local title="$1" pattern id
-    # shellcheck disable=SC2016  # the sed expression is meant literally
-    pattern="^$(printf '%s' "$title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')\$"
-    for id in $(xdotool search --name "$pattern" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] && echo "$id"
-    done
-}
-
-# True when exactly one window is named $1; sets found_window to its id.
-one_window_named() {
-    local ids
-    ids="$(windows_named "$1")"
-    [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ] && found_window="$ids"
-}
-
 # True when window $1 is named $2.
 has_caption() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
 
-px() { echo $(($1 / kTwipsPerPixel)); }
-
-shot_count=0
-screenshot() {
-    shot_count=$((shot_count + 1))
-    last_shot="$shots/shot-$shot_count.png"
-    "$IMPORT" -window root "$last_shot" 2>>"$work/imagemagick.log"
-}
-
-# Hash of the pixels of a rectangle (client pixels) of the last screenshot.
-region_hash() {
-    local x="$1" y="$2" w="$3" h="$4"
-    "$CONVERT" "$last_shot" -crop "${w}x${h}+$((origin_x + x))+$((origin_y + y))" +repage \
-        -format '%#' info: 2>>"$work/imagemagick.log"
-}
-
 # Number of distinct colours in a rectangle of the last screenshot.
 region_colours() {
-    local x="$1" y="$2" w="$3" h="$4"
-    "$CONVERT" "$last_shot" -crop "${w}x${h}+$((origin_x + x))+$((origin_y + y))" +repage \
+    "$CONVERT" "$last_shot" -crop "$(client_crop "$@")" +repage \
         -format '%k' info: 2>>"$work/imagemagick.log"
 }
 
@@ -264,33 +103,8 @@ card_centre() {
         "$(($(px $((690 + 240 + 1800 * (i / 5)))) + $(px 1695) / 2))"
 }
 
-# Moves the pointer to client pixel ($1, $2). Two motions, so that the
-# toolkit sees the pointer move inside the target, not only enter it.
-pointer_to() {
-    xdotool mousemove $((origin_x + $1 - 1)) $((origin_y + $2 - 1))
-    sleep 0.05
-    xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
-    sleep 0.05
-}
-
-# Centres (client y) of the text lines shown in the open game list, found in
-# the last screenshot as bands of rows holding dark pixels, so the test does
-# not depend on the font's line height.
-list_line_centres() {
-    local x=$(($(px 120) + 4)) y=$(($(px 540) + 2)) w=200 h=200
-    "$CONVERT" "$last_shot" -crop "${w}x${h}+$((origin_x + x))+$((origin_y + y))" +repage \
-        -colorspace gray -threshold 50% -negate -scale "1x${h}!" -depth 8 txt:- \
-        2>>"$work/imagemagick.log" |
-        awk -v top="$y" -F'[(,]' '
-            BEGIN { start = -1 }
-            NR > 1 {
-                row = $2 + 0
-                dark = ($3 + 0) > 0
-                if (dark && start < 0) start = row
-                if (!dark && start >= 0) { printf "%d\n", top + (start + row - 1) / 2; start = -1 }
-            }
-            END { if (start >= 0) printf "%d\n", top + (start + row) / 2 }'
-}
+# Centres (client y) of the text lines shown in the open game list.
+list_line_centres() { text_line_centres $(($(px 120) + 4)) $(($(px 540) + 2)) 200 200; }
 
 # ---------------------------------------------------------------- 1. program folder
 
@@ -305,16 +119,10 @@ pass "1. program folder $prog_dir holds the program and both sample decks"
 
 # ---------------------------------------------------------------- 2. start-up
 
-"$prog_dir/cartapareil" >"$work/game.log" 2>&1 &
-game_pid=$!
-poll 20 one_window_named "$kStartCaption" ||
-    fail "2. no single window named \"$kStartCaption\" within 20 s"
-win="$found_window"
+start_game 2 game.log "$prog_dir/cartapareil"
 is_running "$game_pid" || fail "2. the program ended after showing its window"
 pass "2. start-up window \"$kStartCaption\" (id $win)"
 
-eval "$(xdotool getwindowgeometry --shell "$win")"
-origin_x="$X" origin_y="$Y"
 if [ "$WIDTH" -ne "$kClientWidth" ] || [ "$HEIGHT" -ne "$kClientHeight" ]; then
     fail "2. client area is ${WIDTH}x${HEIGHT}, expected ${kClientWidth}x${kClientHeight}"
 fi
@@ -338,15 +146,6 @@ pass "2. idle board shows the default back on every cell"
 
 # ---------------------------------------------------------------- 3. game list
 
-read -r jouer_x jouer_y <<<"$(px $((120 + 1395 / 2))) $(px $((150 + 405 / 2)))"
-
-open_list_by_click() {
-    pointer_to "$jouer_x" "$jouer_y"
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-}
-
 # True when a fresh screenshot shows $1 lines in the open game list; sets
 # lines to their centres.
 list_shows_lines() {
@@ -356,29 +155,27 @@ list_shows_lines() {
 }
 
 # Opens the list and reads where its lines are.
-open_list_by_click
+click_jouer
 poll 5 list_shows_lines 3
 line_count="$(echo "$lines" | grep -c .)"
 [ "$line_count" -eq 3 ] ||
     fail "3. the game list should show 3 lines (random entry and two decks), found $line_count"
 read -r line1_y line2_y line3_y <<<"$(echo "$lines" | tr '\n' ' ')"
-list_x=$(($(px 120) + 60))
 pass "3. mouse-down on \"Jouer\" opens the game list with 3 lines (at y $line1_y, $line2_y, $line3_y)"
 
 # 3a. Release on "Jouer", then a separate click on line 3.
-pointer_to "$list_x" "$line3_y"
-xdotool click 1
+click_list_line "$line3_y"
 deck_caption="Formes et couleurs - $kStartCaption"
 poll 20 has_caption "$win" "$deck_caption" ||
     fail "3a. a click on line 3 did not give the caption \"$deck_caption\" within 20 s"
 pass "3a. a click on line 3 deals \"Formes et couleurs\""
 
 # 3b. Press on "Jouer", drag onto line 2, release there.
-pointer_to "$jouer_x" "$jouer_y"
+pointer_to "$kJouerX" "$kJouerY"
 xdotool mousedown 1
 sleep 0.1
-pointer_to "$list_x" "$((line2_y - 3))"
-pointer_to "$list_x" "$line2_y"
+pointer_to "$kListLineX" "$((line2_y - 3))"
+pointer_to "$kListLineX" "$line2_y"
 xdotool mouseup 1
 deck_caption="Chiffres et mots - $kStartCaption"
 poll 20 has_caption "$win" "$deck_caption" ||
@@ -474,13 +271,7 @@ pass "5. the first copy still runs with its window"
 
 # ---------------------------------------------------------------- 6. closing
 
-python3 "$here/wm_delete.py" "$win" 2>>"$work/wm_delete.log" ||
-    fail "6. could not send the close request to window $win"
-poll 10 has_ended "$game_pid" || fail "6. the program still runs 10 s after its window was asked to close"
-wait "$game_pid"
-game_status=$?
-game_pid=""
-[ "$game_status" -eq 0 ] || fail "6. the program ended with status $game_status, expected 0"
+close_game 6
 pass "6. closing the window ends the program with status 0"
 
 # ---------------------------------------------------------------- 7. theme editor
@@ -502,12 +293,7 @@ visible_window_named() {
 }
 no_visible_window_named() { ! visible_window_named "$1"; }
 
-"$prog_dir/cartapareil" >"$work/game2.log" 2>&1 &
-game_pid=$!
-poll 20 one_window_named "$kStartCaption" || fail "7. the program did not start again"
-win="$found_window"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-origin_x="$X" origin_y="$Y"
+start_game 7 game2.log "$prog_dir/cartapareil"
 poll 10 board_shows_one_back || fail "7. the idle board never showed"
 
 xdotool windowfocus --sync "$win"
@@ -554,20 +340,16 @@ grep -q "^Nombres=Arial;;50;0,0,0/0,0,0;\[1-12\];"$'\r'"\$" "$prog_dir/Cartapare
     fail "7. the settings file does not hold the new theme: $(cat "$prog_dir/Cartapareil.ini")"
 pass "7. a theme added by name with the list [1-12] is saved to the settings file"
 
-open_list_by_click
+click_jouer
 poll 5 list_shows_lines 4 || fail "7. the game list does not show 4 lines after the save"
 read -r _ _ _ line4_y <<<"$(echo "$lines" | tr '\n' ' ')"
-pointer_to "$list_x" "$line4_y"
-xdotool click 1
+click_list_line "$line4_y"
 deck_caption="Nombres - $kStartCaption"
 poll 20 has_caption "$win" "$deck_caption" ||
     fail "7. line 4 did not deal the new theme: caption \"$(xdotool getwindowname "$win")\""
 pass "7. the new theme is in the game list and deals: \"$deck_caption\""
 
-python3 "$here/wm_delete.py" "$win" 2>>"$work/wm_delete.log" || fail "7. could not close the program"
-poll 10 has_ended "$game_pid" || fail "7. the program did not end"
-wait "$game_pid"
-game_pid=""
+close_window 7
 
 # ---------------------------------------------------------------- 8. high density
 
@@ -595,26 +377,16 @@ print(total)' "$2"
 # glyph edges lose much of their sharpness.
 check_high_density() {
     local scale=2 dense_caption="Nombres - $kStartCaption" side
-    QT_SCALE_FACTOR=$scale "$prog_dir/cartapareil" >"$work/game-dense.log" 2>&1 &
-    game_pid=$!
-    poll 20 one_window_named "$kStartCaption" ||
-        fail "8. no window named \"$kStartCaption\" at QT_SCALE_FACTOR=$scale within 20 s"
-    win="$found_window"
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    origin_x="$X" origin_y="$Y"
+    start_game 8 game-dense.log env QT_SCALE_FACTOR=$scale "$prog_dir/cartapareil"
     if [ "$WIDTH" -ne $((scale * kClientWidth)) ] || [ "$HEIGHT" -ne $((scale * kClientHeight)) ]; then
         fail "8. client area at 200 % is ${WIDTH}x${HEIGHT}, expected $((scale * kClientWidth))x$((scale * kClientHeight))"
     fi
     pass "8. at 200 % the client area is ${WIDTH}x${HEIGHT}"
 
-    pointer_to $((scale * jouer_x)) $((scale * jouer_y))
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
+    click_jouer "$scale"
     sleep 0.5
     # Line 4 is the text theme added in step 7.
-    pointer_to $((scale * list_x)) $((scale * line4_y))
-    xdotool click 1
+    click_list_line "$line4_y" "$scale"
     poll 20 has_caption "$win" "$dense_caption" ||
         fail "8. line 4 did not deal at 200 %: caption \"$(xdotool getwindowname "$win")\""
     sleep 0.5
@@ -637,7 +409,7 @@ check_high_density() {
     sleep 0.3
     screenshot
     local card="$work/dense-card.png" blown="$work/dense-card-blown.png" sharp blurred
-    "$CONVERT" "$last_shot" -crop "${side}x${side}+$((origin_x + x))+$((origin_y + y))" +repage \
+    "$CONVERT" "$last_shot" -crop "$(client_crop "$x" "$y" "$side" "$side")" +repage \
         "$card" 2>>"$work/imagemagick.log"
     "$CONVERT" "$card" -resize 50% -resize "${side}x${side}!" "$blown" 2>>"$work/imagemagick.log"
     sharp="$(edge_energy "$card" "$side")"
@@ -649,10 +421,7 @@ check_high_density() {
         fail "8. the turned text card at 200 % is no sharper than a 109-pixel card blown up ($sharp against $blurred)"
     pass "8. the turned text card at 200 % holds detail a blown-up card cannot ($sharp against $blurred)"
 
-    python3 "$here/wm_delete.py" "$win" 2>>"$work/wm_delete.log" || fail "8. could not close the program"
-    poll 10 has_ended "$game_pid" || fail "8. the program did not end"
-    wait "$game_pid"
-    game_pid=""
+    close_window 8
 }
 check_high_density
 

@@ -15,11 +15,11 @@
 set -u
 
 readonly kAppId="org.example.cartapareil"
-readonly kStartCaption="[1 joueur] - Cartapareil 1.91"
 readonly kIconSides="16 22 24 32 48 64 128 256"
-readonly kTwipsPerPixel=15
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source-path=SCRIPTDIR
+. "$here/lib.sh"
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
     echo "usage: $0 BUILD_FOLDER (a configured and built CMake build folder)" >&2
@@ -27,77 +27,18 @@ if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
 fi
 build="$(cd "$1" && pwd)"
 
-pass() { echo "PASS: [${SECONDS}s] $*"; }
-fail() {
-    echo "FAIL: [${SECONDS}s] $*"
-    local log
-    for log in "$work"/*.log; do
-        [ -s "$log" ] || continue
-        echo "------- $(basename "$log")"
-        tail -n 20 "$log"
-    done
-    exit 1
-}
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
+need_tools desktop-file-validate appstreamcli
 
-pick_tool() {
-    if [ -x "/usr/bin/$1" ]; then echo "/usr/bin/$1"; else command -v "$1"; fi
-}
-for tool in desktop-file-validate appstreamcli; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh installs it)"
-done
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/cartapareil-install.XXXXXX")"
+make_work install
 # The player below may be another user, who must reach the installed tree.
 chmod 755 "$work"
 prefix="$work/prefix"
 home="$work/home"
-runtime_dir="$work/runtime"
-shots="$work/shots"
-mkdir -p "$home" "$runtime_dir" "$shots"
-chmod 700 "$runtime_dir"
+mkdir -p "$home"
 
-xvfb_pid=""
-game_pid=""
-
-now_ms() { date +%s%3N; }
-poll() {
-    local seconds="$1" end
-    shift
-    end=$(($(now_ms) + seconds * 1000))
-    while true; do
-        "$@" && return 0
-        (($(now_ms) >= end)) && return 1
-        sleep 0.1
-    done
-}
-is_running() {
-    local pid="$1" state
-    [ -n "$pid" ] || return 1
-    kill -0 "$pid" 2>/dev/null || return 1
-    state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)"
-    [ "$state" != "Z" ]
-}
-has_ended() { ! is_running "$1"; }
-stop_process() {
-    local pid="$1"
-    is_running "$pid" || return 0
-    kill -TERM "$pid" 2>/dev/null
-    poll 5 has_ended "$pid" || kill -KILL "$pid" 2>/dev/null
-}
 cleanup() {
-    stop_process "$game_pid"
-    stop_process "$xvfb_pid"
-    wait 2>/dev/null
-    if [ "${E2E_KEEP_WORK:-0}" = 1 ]; then
-        echo "work folder kept: $work"
-    else
-        chmod -R u+w "$work" 2>/dev/null
-        rm -rf "$work"
-    fi
+    stop_processes "$game_pid" "$xvfb_pid"
+    remove_work
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -176,146 +117,16 @@ if "${runner[@]}" touch "$program_dir/.probe" 2>/dev/null; then
     skip "the program folder stays writable for the player here"
 fi
 pass "3. the program folder is read-only for the player${runner[*]:+ (run through ${runner[*]})}"
+# The player's own home and runtime folder, whoever runs the test.
+player=("${runner[@]}" env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir")
 
 # ---------------------------------------------------------------- 4. X server
 
-command -v Xvfb >/dev/null 2>&1 || skip "the X server cannot start: Xvfb is not installed"
-for tool in xdotool import convert python3; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh installs the test tools)"
-done
-IMPORT="$(pick_tool import)"
-CONVERT="$(pick_tool convert)"
-
-xvfb_ready() {
-    local owner
-    owner="$({ tr -dc '0-9' <"/tmp/.X${display_number}-lock"; } 2>/dev/null)"
-    [ "$owner" = "$xvfb_pid" ] && xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    is_running "$xvfb_pid" || xvfb_died=1
-    return 1
-}
-xvfb_ready_or_died() { xvfb_ready || [ "$xvfb_died" = 1 ]; }
-start_xvfb() {
-    local attempt first=$((100 + ($$ + RANDOM) % 800))
-    for ((attempt = 0; attempt < 10; attempt++)); do
-        display_number=$((first + attempt * 37))
-        [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ] && continue
-        export DISPLAY=":$display_number"
-        xvfb_died=0
-        Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        poll 15 xvfb_ready_or_died && [ "$xvfb_died" = 0 ] && return 0
-        stop_process "$xvfb_pid"
-        xvfb_pid=""
-    done
-    return 1
-}
-start_xvfb || skip "the X server cannot start: Xvfb did not come up on any of 10 display numbers"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+need_xvfb
+need_tools xdotool import convert python3
+start_xvfb_or_skip 1024x768x24
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 pass "4. Xvfb on display $DISPLAY"
-
-# ---------------------------------------------------------------- helpers
-
-windows_named() {
-    local title="$1" pattern id
-    # shellcheck disable=SC2016  # the sed expression is meant literally
-    pattern="^$(printf '%s' "$title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')\$"
-    for id in $(xdotool search --name "$pattern" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] && echo "$id"
-    done
-}
-one_window_named() {
-    local ids
-    ids="$(windows_named "$1")"
-    [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ] && found_window="$ids"
-}
-caption_is_a_deal() {
-    local caption
-    caption="$(xdotool getwindowname "$1" 2>/dev/null)"
-    [ "$caption" != "$kStartCaption" ] && [ "${caption% - "$kStartCaption"}" != "$caption" ] &&
-        dealt_caption="$caption"
-}
-px() { echo $(($1 / kTwipsPerPixel)); }
-shot_count=0
-screenshot() {
-    shot_count=$((shot_count + 1))
-    last_shot="$shots/shot-$shot_count.png"
-    "$IMPORT" -window root "$last_shot" 2>>"$work/imagemagick.log"
-}
-pointer_to() {
-    xdotool mousemove $((origin_x + $1 - 1)) $((origin_y + $2 - 1))
-    sleep 0.05
-    xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
-    sleep 0.05
-}
-# The open game list's rectangle in client pixels, inside its frame. Its
-# height is the list's height before it opens: once open the list is taller
-# (room for 20 lines), so this stays inside it whatever the font, and the
-# card outlines below it are never read as more lines.
-list_rect() { echo "$(($(px 120) + 4)) $(($(px 540) + 2)) 200 $(($(px 4155) - 4))"; }
-list_line_centres() {
-    local x y w h
-    read -r x y w h <<<"$(list_rect)"
-    "$CONVERT" "$last_shot" -crop "${w}x${h}+$((origin_x + x))+$((origin_y + y))" +repage \
-        -colorspace gray -threshold 50% -negate -scale "1x${h}!" -depth 8 txt:- \
-        2>>"$work/imagemagick.log" |
-        awk -v top="$y" -F'[(,]' '
-            BEGIN { start = -1 }
-            NR > 1 {
-                row = $2 + 0
-                dark = ($3 + 0) > 0
-                if (dark && start < 0) start = row
-                if (!dark && start >= 0) { printf "%d\n", top + (start + row - 1) / 2; start = -1 }
-            }
-            END { if (start >= 0) printf "%d\n", top + (start + row) / 2 }'
-}
-list_hash() {
-    local x y w h
-    read -r x y w h <<<"$(list_rect)"
-    "$CONVERT" "$last_shot" -crop "${w}x${h}+$((origin_x + x))+$((origin_y + y))" +repage \
-        -format '%#' info: 2>>"$work/imagemagick.log"
-}
-# True when a fresh screenshot shows the open list with some lines, the same
-# in two screenshots in a row; sets lines and shown_list.
-list_is_shown() {
-    local first
-    screenshot
-    first="$(list_hash)"
-    lines="$(list_line_centres)"
-    [ "$(echo "$lines" | grep -c .)" -ge 2 ] || return 1
-    sleep 0.1
-    screenshot
-    [ "$(list_hash)" = "$first" ] && shown_list="$first"
-}
-
-# Starts "$1" as the player, waits for its window, opens the game list and
-# reads it: sets win, origin_x, origin_y, lines, line_count and shown_list.
-start_and_open_list() {
-    local step="$1" program="$2"
-    "${runner[@]}" env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" "$program" >>"$work/game.log" 2>&1 &
-    game_pid=$!
-    poll 20 one_window_named "$kStartCaption" ||
-        fail "$step. no single window named \"$kStartCaption\" within 20 s"
-    win="$found_window"
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    origin_x="$X" origin_y="$Y"
-    pointer_to "$(px $((120 + 1395 / 2)))" "$(px $((150 + 405 / 2)))"
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-    poll 10 list_is_shown || fail "$step. the game list did not open"
-    line_count="$(echo "$lines" | grep -c .)"
-}
-close_game() {
-    local step="$1" status
-    python3 "$here/wm_delete.py" "$win" 2>>"$work/wm_delete.log" ||
-        fail "$step. could not send the close request to window $win"
-    poll 10 has_ended "$game_pid" || fail "$step. the program still runs 10 s after its window was asked to close"
-    wait "$game_pid"
-    status=$?
-    game_pid=""
-    [ "$status" -eq 0 ] || fail "$step. the program ended with status $status"
-}
 
 data="$home/.local/share/cartapareil"
 
@@ -328,14 +139,10 @@ chmod -R u+w "$work/portable"
 [ ${#runner[@]} -eq 0 ] || chown -R "$player_uid:$player_gid" "$work/portable"
 # One line for the random deal, one per sample theme and one per sample deck.
 themes=0
-if [ -f "$program_dir/Cartapareil.ini" ]; then
-    themes="$(LC_ALL=C awk '
-        /^\[/ { in_themes = ($0 ~ /^\[Th.mes\]\r?$/); next }
-        in_themes && /=/ && !/^;/ { n++ }
-        END { print n + 0 }' "$program_dir/Cartapareil.ini")"
-fi
+[ -f "$program_dir/Cartapareil.ini" ] && themes="$(theme_count "$program_dir/Cartapareil.ini")"
 expected_lines=$((1 + themes + ${#decks[@]}))
-start_and_open_list 5 "$work/portable/cartapareil"
+start_game 5 game.log "${player[@]}" "$work/portable/cartapareil"
+open_game_list 5
 portable_list="$shown_list"
 portable_lines="$line_count"
 [ "$portable_lines" -eq "$expected_lines" ] ||
@@ -346,7 +153,8 @@ pass "5. from a writable copy the game lists $portable_lines lines and leaves th
 
 # ---------------------------------------------------------------- 6. first start
 
-start_and_open_list 6 "$prefix/bin/cartapareil"
+start_game 6 game.log "${player[@]}" "$prefix/bin/cartapareil"
+open_game_list 6
 for deck in "${decks[@]}"; do
     diff -r "$program_dir/$deck" "$data/$deck" >/dev/null ||
         fail "6. the data folder $data has no whole copy of \"$deck\""
@@ -363,13 +171,11 @@ xdotool search --classname "^${wm_class}\$" 2>/dev/null | grep -qx "$win" ||
     fail "6. the window's class is not \"$wm_class\", which the menu entry names"
 pass "6. the window's class is the menu entry's \"$wm_class\""
 
-read -r last_y <<<"$(echo "$lines" | tail -n 1)"
-pointer_to "$(($(px 120) + 60))" "$last_y"
-xdotool click 1
+click_list_line "$(echo "$lines" | tail -n 1)"
 poll 20 caption_is_a_deal "$win" || fail "6. a click on the last line of the list dealt nothing"
 pass "6. the last line deals: \"$dealt_caption\""
 
-"${runner[@]}" env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" "$prefix/bin/cartapareil" >>"$work/second.log" 2>&1 &
+"${player[@]}" "$prefix/bin/cartapareil" >>"$work/second.log" 2>&1 &
 second_pid=$!
 poll 10 has_ended "$second_pid" || fail "6. a second copy on the same data folder still runs after 10 s"
 wait "$second_pid" || fail "6. the second copy ended with a failure status"
@@ -384,7 +190,8 @@ close_game 6
 printf '; mes thèmes à moi\r\n' | "${runner[@]}" tee -a "$data/Cartapareil.ini" >/dev/null ||
     fail "7. edit the player's Cartapareil.ini"
 cp "$data/Cartapareil.ini" "$work/edited.ini"
-start_and_open_list 7 "$prefix/bin/cartapareil"
+start_game 7 game.log "${player[@]}" "$prefix/bin/cartapareil"
+open_game_list 7
 [ "$line_count" -eq $((portable_lines + 1)) ] ||
     fail "7. the game list shows $line_count lines, expected $((portable_lines + 1)) with the player's deck"
 cmp -s "$data/Cartapareil.ini" "$work/edited.ini" || fail "7. the player's Cartapareil.ini was overwritten"

@@ -1,0 +1,376 @@
+# shellcheck shell=bash
+# What the end-to-end scripts share: reporting, bounded waits, the run's
+# temporary folder, a private X server, the program's window, screenshots and
+# the game list. Sourced by the run_*.sh scripts; it runs nothing by itself.
+#
+# The functions work on a few globals a script sets or reads:
+#   work            the run's temporary folder (make_work), where logs go
+#   xvfb_pid        the X server (start_xvfb_or_skip)
+#   game_pid, win   the program and its window (start_game)
+#   origin_x/_y     where that window's client area starts on the screen
+#   last_shot       the last screenshot (screenshot)
+#   lines           centres of the game list's lines (open_game_list)
+
+# Most helpers below run only through poll or from a script, which the
+# checker cannot follow.
+# shellcheck disable=SC2317
+
+readonly kProgramTitle="Cartapareil 1.91"
+readonly kStartCaption="[1 joueur] - ${kProgramTitle}"
+# The program lays its window out in twips, 15 to a pixel.
+readonly kTwipsPerPixel=15
+# Client pixels of the "Jouer" button's centre, and of a point inside the
+# open game list's lines.
+readonly kJouerX=$(((120 + 1395 / 2) / kTwipsPerPixel))
+readonly kJouerY=$(((150 + 405 / 2) / kTwipsPerPixel))
+readonly kListLineX=$((120 / kTwipsPerPixel + 60))
+
+e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+xvfb_pid=""
+game_pid=""
+last_shot=""
+
+# ---------------------------------------------------------------- reporting
+
+pass() { echo "PASS: [${SECONDS}s] $*"; }
+fail() {
+    echo "FAIL: [${SECONDS}s] $*"
+    on_failure
+    exit 1
+}
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# What a failed step shows after its message; a script may redefine it.
+on_failure() { show_logs 20; }
+
+# The last $1 lines of every log the run has written so far.
+show_logs() {
+    local count="$1" log
+    [ -n "${work:-}" ] || return 0
+    for log in "$work"/*.log; do
+        [ -s "$log" ] || continue
+        echo "------- $(basename "$log")"
+        tail -n "$count" "$log"
+    done
+}
+
+# ---------------------------------------------------------------- tools
+
+# Prefer ImageMagick's own binaries over any wrapper earlier on PATH.
+pick_tool() {
+    if [ -x "/usr/bin/$1" ]; then echo "/usr/bin/$1"; else command -v "$1"; fi
+}
+IMPORT="$(pick_tool import)"
+CONVERT="$(pick_tool convert)"
+
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh installs it)"
+    done
+}
+need_xvfb() {
+    command -v Xvfb >/dev/null 2>&1 ||
+        skip "the X server cannot start: Xvfb is not installed (tools/setup.sh installs it)"
+}
+
+# ---------------------------------------------------------------- processes
+
+now_ms() { date +%s%3N; }
+
+# Runs the command "$2..." until it succeeds or $1 seconds have passed, at
+# least once. The command runs in this shell, so it may set variables.
+poll() {
+    local seconds="$1" end
+    shift
+    end=$(($(now_ms) + seconds * 1000))
+    while true; do
+        "$@" && return 0
+        (($(now_ms) >= end)) && return 1
+        sleep 0.1
+    done
+}
+
+is_running() {
+    local pid="$1" state
+    [ -n "$pid" ] || return 1
+    kill -0 "$pid" 2>/dev/null || return 1
+    # A child that ended but is not reaped yet has ended all the same.
+    state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)"
+    [ "$state" != "Z" ]
+}
+has_ended() { ! is_running "$1"; }
+
+stop_process() {
+    local pid="$1"
+    is_running "$pid" || return 0
+    kill -TERM "$pid" 2>/dev/null
+    poll 5 has_ended "$pid" || kill -KILL "$pid" 2>/dev/null
+}
+
+# Stops each process given, in turn (an empty id is passed over), and reaps
+# every child.
+stop_processes() {
+    local pid
+    for pid in "$@"; do
+        stop_process "$pid"
+    done
+    wait 2>/dev/null
+}
+
+# ---------------------------------------------------------------- work folder
+
+# Makes the run's own folder $TMPDIR/cartapareil-$1.XXXXXX: sets work, and
+# runtime_dir (private, for XDG_RUNTIME_DIR) and shots inside it.
+make_work() {
+    work="$(mktemp -d "${TMPDIR:-/tmp}/cartapareil-$1.XXXXXX")"
+    runtime_dir="$work/runtime"
+    shots="$work/shots"
+    mkdir -p "$runtime_dir" "$shots"
+    chmod 700 "$runtime_dir"
+}
+
+# Removes the run's folder, read-only parts too, unless E2E_KEEP_WORK=1.
+remove_work() {
+    if [ "${E2E_KEEP_WORK:-0}" = 1 ]; then
+        echo "work folder kept: $work"
+    else
+        chmod -R u+w "$work" 2>/dev/null
+        rm -rf "$work"
+    fi
+}
+
+# ---------------------------------------------------------------- X server
+
+# True once the server started last answers on its display and holds that
+# display's lock file, so that it is ours and not another server that was
+# there first; false for good (ending the poll early) when it has died.
+xvfb_ready() {
+    local owner
+    owner="$({ tr -dc '0-9' <"/tmp/.X${display_number}-lock"; } 2>/dev/null)"
+    if [ "$owner" = "$xvfb_pid" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+        return 0
+    fi
+    is_running "$xvfb_pid" || xvfb_died=1
+    return 1
+}
+xvfb_ready_or_died() { xvfb_ready || [ "$xvfb_died" = 1 ]; }
+
+# Starts Xvfb with the screen $1 (WIDTHxHEIGHTxDEPTH) on a display number that
+# looks free, trying several: the server's own lock file settles a race with
+# another server for the same one.
+start_xvfb() {
+    local screen="$1" attempt first=$((100 + ($$ + RANDOM) % 800))
+    for ((attempt = 0; attempt < 10; attempt++)); do
+        display_number=$((first + attempt * 37))
+        if [ -e "/tmp/.X${display_number}-lock" ] ||
+            [ -e "/tmp/.X11-unix/X${display_number}" ]; then
+            continue
+        fi
+        export DISPLAY=":$display_number"
+        xvfb_died=0
+        # -noreset: by default the server resets when its last client leaves,
+        # and a client connecting during that reset (the program, right after
+        # the readiness probe has left) is refused.
+        Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 "$screen" >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        if poll 15 xvfb_ready_or_died && [ "$xvfb_died" = 0 ]; then
+            return 0
+        fi
+        stop_process "$xvfb_pid"
+        xvfb_pid=""
+    done
+    return 1
+}
+
+# start_xvfb, and the program made to talk to that server whatever the
+# caller's session uses; the run is skipped when no server comes up.
+start_xvfb_or_skip() {
+    if ! start_xvfb "$1"; then
+        echo "SKIP: the X server cannot start: Xvfb did not come up on any of 10 display numbers"
+        [ -s "$work/xvfb.log" ] && tail -n 20 "$work/xvfb.log"
+        exit 77
+    fi
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY
+}
+
+# ---------------------------------------------------------------- windows
+
+# Window ids whose name is exactly $1 (xdotool matches a regular expression).
+windows_named() {
+    local title="$1" pattern id
+    # shellcheck disable=SC2016  # the sed expression is meant literally
+    pattern="^$(printf '%s' "$title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')\$"
+    for id in $(xdotool search --name "$pattern" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] && echo "$id"
+    done
+}
+
+# True when exactly one window is named $1; sets found_window to its id.
+one_window_named() {
+    local ids
+    ids="$(windows_named "$1")"
+    [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ] && found_window="$ids"
+}
+
+# True when window $1 shows a deal: its caption is "<what> - " before the
+# start caption; sets dealt_caption to it.
+caption_is_a_deal() {
+    local caption
+    caption="$(xdotool getwindowname "$1" 2>/dev/null)"
+    [ "$caption" != "$kStartCaption" ] || return 1
+    [ "${caption% - "$kStartCaption"}" != "$caption" ] || return 1
+    # shellcheck disable=SC2034  # read by the scripts
+    dealt_caption="$caption"
+}
+
+# Starts the command "$3..." (the program, or a runner in front of it) with
+# its output added to $work/$2, and waits for its single window named
+# kStartCaption: sets game_pid, win, origin_x and origin_y, and X, Y, WIDTH
+# and HEIGHT as xdotool gives them. $1 is the step, for a failure.
+start_game() {
+    local step="$1" log="$2"
+    shift 2
+    # A simple command in the background: game_pid is the program's own.
+    "$@" >>"$work/$log" 2>&1 &
+    game_pid=$!
+    poll 20 one_window_named "$kStartCaption" ||
+        fail "$step. no single window named \"$kStartCaption\" within 20 s"
+    win="$found_window"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    origin_x="$X" origin_y="$Y"
+}
+
+# Asks the program's window to close, as a window manager's close box does,
+# and waits for the program to end: sets game_status.
+close_window() {
+    local step="$1"
+    python3 "$e2e_dir/wm_delete.py" "$win" 2>>"$work/wm_delete.log" ||
+        fail "$step. could not send the close request to window $win"
+    poll 10 has_ended "$game_pid" ||
+        fail "$step. the program still runs 10 s after its window was asked to close"
+    wait "$game_pid"
+    game_status=$?
+    game_pid=""
+}
+
+# close_window, and the program must end with status 0.
+close_game() {
+    close_window "$1"
+    [ "$game_status" -eq 0 ] || fail "$1. the program ended with status $game_status, expected 0"
+}
+
+# ---------------------------------------------------------------- the screen
+
+px() { echo $(($1 / kTwipsPerPixel)); }
+
+screenshot() {
+    shot_count=$((${shot_count:-0} + 1))
+    last_shot="$shots/shot-$shot_count.png"
+    "$IMPORT" -window root "$last_shot" 2>>"$work/imagemagick.log"
+}
+
+# ImageMagick's geometry of the rectangle X Y W H given in client pixels.
+client_crop() { echo "${3}x${4}+$((origin_x + $1))+$((origin_y + $2))"; }
+
+# Hash of the pixels of the rectangle X Y W H (client pixels) of the last
+# screenshot.
+region_hash() {
+    "$CONVERT" "$last_shot" -crop "$(client_crop "$@")" +repage \
+        -format '%#' info: 2>>"$work/imagemagick.log"
+}
+
+# Moves the pointer to client pixel ($1, $2). Two motions, so that the
+# toolkit sees the pointer move inside the target, not only enter it.
+pointer_to() {
+    xdotool mousemove $((origin_x + $1 - 1)) $((origin_y + $2 - 1))
+    sleep 0.05
+    xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
+    sleep 0.05
+}
+
+# ---------------------------------------------------------------- the game list
+
+# Presses and releases the mouse on "Jouer", which opens the game list. $1 is
+# the window's scale (QT_SCALE_FACTOR), 1 unless given.
+click_jouer() {
+    local scale="${1:-1}"
+    pointer_to $((scale * kJouerX)) $((scale * kJouerY))
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+}
+
+# Clicks the open game list's line whose centre is at client y $1, at the
+# window's scale $2 (1 unless given).
+click_list_line() {
+    local scale="${2:-1}"
+    pointer_to $((scale * kListLineX)) $((scale * $1))
+    xdotool click 1
+}
+
+# Centres (client y) of the text lines in the rectangle X Y W H (client
+# pixels) of the last screenshot, found as bands of rows holding dark pixels,
+# so that nothing depends on the font's line height.
+text_line_centres() {
+    local y="$2" h="$4"
+    "$CONVERT" "$last_shot" -crop "$(client_crop "$@")" +repage \
+        -colorspace gray -threshold 50% -negate -scale "1x${h}!" -depth 8 txt:- \
+        2>>"$work/imagemagick.log" |
+        awk -v top="$y" -F'[(,]' '
+            BEGIN { start = -1 }
+            NR > 1 {
+                row = $2 + 0
+                dark = ($3 + 0) > 0
+                if (dark && start < 0) start = row
+                if (!dark && start >= 0) { printf "%d\n", top + (start + row - 1) / 2; start = -1 }
+            }
+            END { if (start >= 0) printf "%d\n", top + (start + row) / 2 }'
+}
+
+# The open game list's rectangle in client pixels, inside its frame. Its
+# height is the list's height before it opens: once open the list is taller
+# (room for 20 lines), so this stays inside it whatever the font, and the
+# card outlines below it are never read as more lines.
+list_rect() { echo "$(($(px 120) + 4)) $(($(px 540) + 2)) 200 $(($(px 4155) - 4))"; }
+
+# True when a fresh screenshot shows the open list with some lines, the same
+# in two screenshots in a row; sets lines and shown_list (the list's hash).
+list_is_shown() {
+    local first rect
+    rect="$(list_rect)"
+    screenshot
+    # shellcheck disable=SC2086  # the rectangle is four words
+    first="$(region_hash $rect)"
+    # shellcheck disable=SC2086
+    lines="$(text_line_centres $rect)"
+    [ "$(echo "$lines" | grep -c .)" -ge 2 ] || return 1
+    sleep 0.1
+    screenshot
+    # shellcheck disable=SC2086
+    [ "$(region_hash $rect)" = "$first" ] || return 1
+    # shellcheck disable=SC2034  # read by the scripts
+    shown_list="$first"
+}
+
+# Opens the game list with a click on "Jouer" and reads it: sets lines,
+# line_count and shown_list. $1 is the step, for a failure.
+open_game_list() {
+    click_jouer 1
+    poll 10 list_is_shown || fail "$1. the game list did not open"
+    # shellcheck disable=SC2034  # read by the scripts
+    line_count="$(echo "$lines" | grep -c .)"
+}
+
+# How many themes the settings file $1 holds: lines with "=" in its
+# [Thèmes] section, less the comments.
+theme_count() {
+    LC_ALL=C awk '
+        /^\[/ { in_themes = ($0 ~ /^\[Th.mes\]\r?$/); next }
+        in_themes && /=/ && !/^;/ { n++ }
+        END { print n + 0 }' "$1"
+}
