@@ -64,6 +64,9 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
 
 frmMemory::~frmMemory() {
     qApp->removeEventFilter(this);
+    // The application goes on telling focus changes while the widget part of
+    // this window is torn down; by then none of them is this window's business.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void frmMemory::buildControls() {
