@@ -24,7 +24,7 @@ frmMessageBox::frmMessageBox(QWidget* parent, platform::IUrlOpener& urls,
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(twips(5415), twips(2400));
-    setWindowIcon(platform::programIcon());
+    setWindowIcon(platform::programIcon(devicePixelRatioF()));
     setFont(QFont(QStringLiteral("Tahoma"), 9));
 
     lblMessage = new QLabel(this);

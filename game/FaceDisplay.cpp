@@ -174,6 +174,9 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
     ReplacePictureEverywhere(imgDefautFace->picture(), face);
     if (m_editor)
         m_editor->imgDefautFace->setPicture(imgDefautFace->picture());
+    // The icon holds the sizes of one ratio.
+    if (testAttribute(Qt::WA_SetWindowIcon))
+        setWindowIcon(platform::programIcon(ratio));
     const bool backInBackground =
         !m_backFile.isEmpty() && !m_faceFiles.isEmpty() &&
         decks::DecodesSlowly(File1.path + "/" + m_backFile, decks::cardDeviceSize(ratio));

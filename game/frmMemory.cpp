@@ -272,10 +272,10 @@ void frmMemory::Form_Load() {
 
     LoadThemes();
     xUpdateDossiers();
-    // Drawing the icon at all its sizes takes longer than making the window:
-    // it comes last, once the window is on screen, and the desktop shows it
-    // as soon as it is set.
-    setWindowIcon(platform::programIcon());
+    // Drawing the icon at its sizes takes longer than making the window: it
+    // comes last, once the window is on screen, and the desktop shows it as
+    // soon as it is set.
+    setWindowIcon(platform::programIcon(devicePixelRatioF()));
 }
 
 void frmMemory::selectPlayerMode(int index) {

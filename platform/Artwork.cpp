@@ -137,10 +137,15 @@ QPixmap programIconPicture(int side) {
     return icon;
 }
 
-QIcon programIcon() {
+QIcon programIcon(qreal ratio) {
+    // The large sizes would cost more memory and time than the whole window.
+    const qreal largestShown = 64 * qMax<qreal>(ratio, 1);
     QIcon icon;
-    for (const int side : kProgramIconSides)
+    for (const int side : kProgramIconSides) {
         icon.addPixmap(programIconPicture(side));
+        if (side >= largestShown)
+            break;
+    }
     return icon;
 }
 

@@ -19,8 +19,11 @@ int devicePixels(qreal side, qreal ratio);
 const QCursor& pointingHand(); // 32 x 32, hot spot at the fingertip (5, 0)
 // The program's icon: two cards, the front one marked with a red question mark.
 QPixmap programIconPicture(int side);
-// The sizes at which the icon is drawn for the window and the desktop's menus.
+// The sizes at which the icon is installed for the desktop's menus.
 inline constexpr int kProgramIconSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
-QIcon programIcon();
+// The icon of a window on a screen of that device pixel ratio: the sizes a
+// window manager shows, up to 64 pixels at that ratio, and the next larger
+// one to scale down from. The menus take the installed icons.
+QIcon programIcon(qreal ratio = 1);
 
 } // namespace platform

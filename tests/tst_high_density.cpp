@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 using fixture::Game;
 
 namespace {
@@ -144,6 +146,17 @@ private slots:
         const QPixmap icon = platform::programIcon().pixmap(QSize(32, 32), screenRatio());
         QVERIFY(qFuzzyCompare(icon.devicePixelRatio(), screenRatio()));
         QCOMPARE(icon.size(), deviceSquare(32, screenRatio()));
+
+        // A window's icon: up to a window manager's largest, 64, at the
+        // screen's density, and one size above it at most.
+        QList<int> sides;
+        for (const QSize size : platform::programIcon(screenRatio()).availableSizes())
+            sides.append(size.width());
+        std::sort(sides.begin(), sides.end());
+        QCOMPARE(sides.first(), 16);
+        QVERIFY2(sides.last() >= 64 * screenRatio(), qPrintable(QString::number(sides.last())));
+        sides.removeLast();
+        QVERIFY2(sides.last() < 64 * screenRatio(), qPrintable(QString::number(sides.last())));
     }
 
     void windowPicturesAndFaces() {

@@ -170,7 +170,7 @@ frmEditeur::frmEditeur(platform::IDialogs& dialogs, EditorHost host, QWidget* pa
 
 void frmEditeur::buildControls() {
     setWindowTitle(QStringLiteral("Éditeur de thèmes"));
-    setWindowIcon(platform::programIcon());
+    setWindowIcon(platform::programIcon(devicePixelRatioF()));
     // A fixed single border: a close box, no maximise button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
