@@ -125,11 +125,21 @@ void frmMemory::ReplacePictureEverywhere(const QPixmap& old, const QPixmap& repl
     }
 }
 
-QPixmap frmMemory::LoadDefaultPicture(const QString& path, bool back) const {
+QPixmap frmMemory::LoadDefaultPicture(const QString& path, bool back, qreal ratio) const {
+    if (ratio <= 0)
+        ratio = m_pictureRatio;
     const int side = back ? 111 : decks::kTextCardSize;
-    const QSize size(platform::devicePixels(side, m_pictureRatio),
-                     platform::devicePixels(side, m_pictureRatio));
-    return platform::loadPicture(path, size, m_pictureRatio);
+    const QSize size(platform::devicePixels(side, ratio), platform::devicePixels(side, ratio));
+    return platform::loadPicture(path, size, ratio);
+}
+
+QPixmap frmMemory::DefaultFacePicture(qreal ratio) const {
+    if (qFuzzyCompare(ratio, m_pictureRatio))
+        return imgDefautFace->picture();
+    const QPixmap face = m_defaultFacePath.isEmpty()
+                             ? QPixmap()
+                             : LoadDefaultPicture(m_defaultFacePath, false, ratio);
+    return face.isNull() ? platform::builtinCardFace(ratio) : face;
 }
 
 void frmMemory::ShowPlayerPictures() {
@@ -172,7 +182,8 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
     if (face.isNull())
         face = platform::builtinCardFace(ratio);
     ReplacePictureEverywhere(imgDefautFace->picture(), face);
-    if (m_editor)
+    // The editor, on a screen of its own, draws its own pictures.
+    if (m_editor && qFuzzyCompare(m_editor->pictureRatio(), ratio))
         m_editor->imgDefautFace->setPicture(imgDefautFace->picture());
     // The icon holds the sizes of one ratio.
     if (testAttribute(Qt::WA_SetWindowIcon))

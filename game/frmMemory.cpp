@@ -358,9 +358,10 @@ themes::frmEditeur& frmMemory::editor() {
         themes::EditorHost host;
         host.LoadThemes = [this] { LoadThemes(); };
         host.xUpdateDossiers = [this] { xUpdateDossiers(); };
+        host.facePicture = [this](qreal ratio) { return DefaultFacePicture(ratio); };
         m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
         editorThemeList = m_editor;
-        m_editor->imgDefautFace->setPicture(imgDefautFace->picture());
+        m_editor->imgDefautFace->setPicture(DefaultFacePicture(m_editor->pictureRatio()));
         m_editor->clearFontNames();
         for (const QString& family : m_fontNames)
             m_editor->addFontName(family);

@@ -210,7 +210,11 @@ private:
     void ShowDecodedBack(QImage image);
     void DropFaceDecoding();
     void ReplacePictureEverywhere(const QPixmap& old, const QPixmap& replacement);
-    QPixmap LoadDefaultPicture(const QString& path, bool back) const;
+    // At the window's own ratio unless told another.
+    QPixmap LoadDefaultPicture(const QString& path, bool back, qreal ratio = 0) const;
+    // The default face at a ratio: the one shown at the window's own ratio,
+    // otherwise drawn again from its file or the built-in one.
+    QPixmap DefaultFacePicture(qreal ratio) const;
     void ShowPlayerPictures();
     void WatchScreenRatio();
 

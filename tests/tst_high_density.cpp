@@ -77,8 +77,10 @@ struct Card {
     }
 };
 
-void checkPicture(const QPixmap& picture, QSize logical, const char* what) {
-    const qreal ratio = screenRatio();
+// At the screen's ratio unless told another.
+void checkPicture(const QPixmap& picture, QSize logical, const char* what, qreal ratio = 0) {
+    if (ratio <= 0)
+        ratio = screenRatio();
     QVERIFY2(!picture.isNull(), what);
     QVERIFY2(qFuzzyCompare(picture.devicePixelRatio(), ratio),
              qPrintable(QString("%1: ratio %2").arg(what).arg(picture.devicePixelRatio())));
@@ -185,6 +187,69 @@ private slots:
         w.xShowEditor();
         checkPicture(w.editorWindow()->pctCarte1->picture(), QSize(109, 109), "preview 1");
         checkPicture(w.editorWindow()->pctCarte2->picture(), QSize(109, 109), "preview 2");
+    }
+
+    // Moved to a screen of another density, the editor draws its face and both
+    // previews again there, each with the text, font and colour it showed; the
+    // main window keeps its own pictures.
+    void editorMovedToAnotherDensity() {
+        Game g;
+        QByteArray ini("[Th\xe8mes]\r\nChiffres=Arial;G;20;0,0,0/200,0,0;[1-12];[21-32]\r\n");
+        QVERIFY(fixture::writeBytes(g.programDir() + "/Cartapareil.ini", ini));
+        auto& w = g.load();
+        w.xShowEditor();
+        themes::frmEditeur& editor = *w.editorWindow();
+        QVERIFY(qFuzzyCompare(editor.pictureRatio(), screenRatio()));
+        editor.selectThemeLine(0);
+        editor.setElementValue(2);
+        QCOMPARE(editor.pctCarte1->shownText(), QStringLiteral("3"));
+        QCOMPARE(editor.pctCarte2->shownText(), QStringLiteral("23"));
+        const QRectF ink1 = inkBounds(editor.pctCarte1->picture().toImage());
+        const QRectF ink2 = inkBounds(editor.pctCarte2->picture().toImage());
+        QVERIFY(!ink1.isEmpty() && !ink2.isEmpty());
+
+        const qreal other = 3;
+        editor.RedrawAtRatio(other);
+        QCOMPARE(editor.pictureRatio(), other);
+        checkPicture(editor.imgDefautFace->picture(), QSize(109, 109), "editor face", other);
+        checkPicture(editor.pctCarte1->picture(), QSize(109, 109), "preview 1", other);
+        checkPicture(editor.pctCarte2->picture(), QSize(109, 109), "preview 2", other);
+        QCOMPARE(editor.pctCarte1->shownText(), QStringLiteral("3"));
+        QCOMPARE(editor.pctCarte2->shownText(), QStringLiteral("23"));
+        // The same text at the same place, in the same colours: the second
+        // card's red, the first one's black.
+        const QImage dense1 = editor.pctCarte1->picture().toImage();
+        const QImage dense2 = editor.pctCarte2->picture().toImage();
+        for (const auto& [before, after] :
+             {std::pair{ink1, inkBounds(dense1)}, std::pair{ink2, inkBounds(dense2)}}) {
+            QVERIFY2(qAbs(before.center().x() - after.center().x()) < 1.5 &&
+                         qAbs(before.center().y() - after.center().y()) < 1.5 &&
+                         qAbs(before.width() - after.width()) < 2,
+                     qPrintable(QString("%1,%2 %3 against %4,%5 %6")
+                                    .arg(after.center().x())
+                                    .arg(after.center().y())
+                                    .arg(after.width())
+                                    .arg(before.center().x())
+                                    .arg(before.center().y())
+                                    .arg(before.width())));
+        }
+        const auto reddest = [](const QImage& image) {
+            int red = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    red = qMax(red, c.red() - c.green());
+                }
+            return red;
+        };
+        QVERIFY(reddest(dense2) > 150);
+        QVERIFY(reddest(dense1) < 60);
+
+        // The same ratio again draws nothing anew.
+        const qint64 drawn = editor.pctCarte1->picture().cacheKey();
+        editor.RedrawAtRatio(other);
+        QCOMPARE(editor.pctCarte1->picture().cacheKey(), drawn);
+        checkPicture(w.imgDefautFace->picture(), QSize(109, 109), "main window's face");
     }
 
     void themeCardsOnTheBoard() {

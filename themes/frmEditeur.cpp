@@ -2,6 +2,7 @@
 // it shares.
 #include "themes/frmEditeur.h"
 
+#include "decks/TextCard.h"
 #include "platform/Artwork.h"
 #include "platform/Conversions.h"
 #include "platform/EnterPresses.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <cmath>
 
 namespace themes {
@@ -162,10 +164,31 @@ std::optional<QString> ElementAt(const QString& expanded, long k) {
 
 frmEditeur::frmEditeur(platform::IDialogs& dialogs, EditorHost host, QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs), m_host(std::move(host)) {
+    m_pictureRatio = devicePixelRatioF();
     buildControls();
     connectEvents();
     Form_Load();
     SetUpEditorAccessibility(*this);
+}
+
+void frmEditeur::WatchScreenRatio() {
+    QWindow* window = windowHandle();
+    if (!window || m_watchedWindow == window)
+        return;
+    m_watchedWindow = window;
+    connect(window, &QWindow::screenChanged, this, [this] { RedrawAtRatio(devicePixelRatioF()); });
+}
+
+void frmEditeur::RedrawAtRatio(qreal ratio) {
+    if (ratio <= 0 || qFuzzyCompare(ratio, m_pictureRatio))
+        return;
+    m_pictureRatio = ratio;
+    if (m_host.facePicture)
+        imgDefautFace->setPicture(m_host.facePicture(ratio));
+    // Each card with its own font, colour and text, on the new face.
+    for (platform::PictureBox* card : {pctCarte1, pctCarte2})
+        decks::DrawTextCard(*imgDefautFace, *card, card->shownText(), ratio);
+    setWindowIcon(platform::programIcon(ratio));
 }
 
 void frmEditeur::buildControls() {
@@ -470,6 +493,9 @@ void frmEditeur::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
+    // Shown on a screen of another density than the one it was drawn for.
+    WatchScreenRatio();
+    RedrawAtRatio(devicePixelRatioF());
 }
 
 // Esc presses "Fermer".

@@ -30,6 +30,8 @@ struct EditorHost {
     std::function<void()> LoadThemes;
     // Rebuilds the visible game list.
     std::function<void()> xUpdateDossiers;
+    // The default face at a device pixel ratio, to draw the previews on.
+    std::function<QPixmap(qreal)> facePicture;
 };
 
 // The value brought to the nearest whole number (half to even), or the
@@ -123,6 +125,13 @@ public:
     void setElementValue(int value);
     void setElementMax(int upper);
 
+    // The device pixel ratio the previews and the face picture are drawn at.
+    qreal pictureRatio() const { return m_pictureRatio; }
+    // Draws the face picture and both previews again at a device pixel ratio
+    // (the window moved to a screen of another density), each preview with
+    // the text it shows.
+    void RedrawAtRatio(qreal ratio);
+
     // The colour the chooser shows next when no start colour can be read.
     std::int32_t chooserColour() const { return m_dlgColour; }
 
@@ -173,6 +182,7 @@ private:
     void showElementScroller();
     void tellWriteFailure(const QString& what);
     void tellSaveRefused(const QString& why);
+    void WatchScreenRatio();
 
     platform::IDialogs& m_dialogs;
     EditorHost m_host;
@@ -181,6 +191,8 @@ private:
     bool m_showingElement = false; // the scroll bar widget is being set from the values above
     int m_lineAtPress = -1;        // the line of lstThemes selected when the mouse went down
     std::int32_t m_dlgColour = 0;  // the chooser's colour of its last use
+    qreal m_pictureRatio = 1;
+    QObject* m_watchedWindow = nullptr;
 };
 
 } // namespace themes
