@@ -47,6 +47,10 @@ void frmMemory::StartFaceDecoding(bool withBack) {
     m_pendingFace = PendingFacePicture(m_pictureRatio);
     for (QPixmap& face : m_state.aFaces)
         face = m_pendingFace;
+    DecodeDealtPictures(m_pictureRatio, withBack);
+}
+
+void frmMemory::DecodeDealtPictures(qreal ratio, bool withBack) {
     QStringList paths;
     for (const QString& file : m_faceFiles)
         paths.append(File1.path + "/" + file);
@@ -55,8 +59,7 @@ void frmMemory::StartFaceDecoding(bool withBack) {
     if (withBack)
         paths.append(File1.path + "/" + m_backFile);
     m_faceLoader->start(
-        paths, m_pictureRatio,
-        [this](int file, QImage image) { ShowDecodedFace(file, std::move(image)); },
+        paths, ratio, [this](int file, QImage image) { ShowDecodedFace(file, std::move(image)); },
         withBack ? static_cast<int>(m_faceFiles.size()) : -1);
 }
 
@@ -201,15 +204,7 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
 
     if (!m_faceFiles.isEmpty()) {
         // Faces already shown stay until their sharper copies arrive.
-        QStringList paths;
-        for (const QString& file : m_faceFiles)
-            paths.append(File1.path + "/" + file);
-        if (backInBackground)
-            paths.append(File1.path + "/" + m_backFile);
-        m_faceLoader->start(
-            paths, ratio,
-            [this](int file, QImage image) { ShowDecodedFace(file, std::move(image)); },
-            backInBackground ? static_cast<int>(m_faceFiles.size()) : -1);
+        DecodeDealtPictures(ratio, backInBackground);
     }
     if (!m_drawnTexts.empty()) {
         const QFont font = pctCarte->font();

@@ -206,6 +206,8 @@ private:
         QColor colour;
     };
     void StartFaceDecoding(bool withBack);
+    // Queues the decodes of the dealt faces (and of the folder's back) at that ratio.
+    void DecodeDealtPictures(qreal ratio, bool withBack);
     void ShowDecodedFace(int file, QImage image);
     void ShowDecodedBack(QImage image);
     void DropFaceDecoding();
