@@ -23,6 +23,13 @@ int indexOf(QWidget* widget) {
     return widget->property(kIndexProperty).toInt();
 }
 
+// What a player can do with each of the objects below: press it, or move the
+// keyboard onto it.
+QStringList pressAndFocus() {
+    return {QAccessibleActionInterface::pressAction(),
+            QAccessibleActionInterface::setFocusAction()};
+}
+
 // A card: a button named by what may be known of it. Its name is composed by
 // the window each time it is asked, so it can never run ahead of the board;
 // nothing else of the object (description, value, help, children) says more.
@@ -44,10 +51,7 @@ public:
         return s;
     }
 
-    QStringList actionNames() const override {
-        return {QAccessibleActionInterface::pressAction(),
-                QAccessibleActionInterface::setFocusAction()};
-    }
+    QStringList actionNames() const override { return pressAndFocus(); }
 
     void doAction(const QString& actionName) override {
         frmMemory* window = windowOf(widget());
@@ -88,10 +92,7 @@ public:
         return s;
     }
 
-    QStringList actionNames() const override {
-        return {QAccessibleActionInterface::pressAction(),
-                QAccessibleActionInterface::setFocusAction()};
-    }
+    QStringList actionNames() const override { return pressAndFocus(); }
 
     void doAction(const QString& actionName) override {
         frmMemory* window = windowOf(widget());
@@ -127,10 +128,7 @@ public:
         return s;
     }
 
-    QStringList actionNames() const override {
-        return {QAccessibleActionInterface::pressAction(),
-                QAccessibleActionInterface::setFocusAction()};
-    }
+    QStringList actionNames() const override { return pressAndFocus(); }
 
     void doAction(const QString& actionName) override {
         auto* button = static_cast<QPushButton*>(widget());
