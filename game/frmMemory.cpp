@@ -352,7 +352,10 @@ void frmMemory::showAbout() {
     if (!m_about)
         m_about = new frmMessageBox(this, m_services.urls, [this] { xShowEditor(); });
     m_about->prepare();
+    // Nothing is played behind a modal window.
+    ComputerHold(true);
     m_services.dialogs.showModal(*m_about);
+    ComputerHold(false);
 }
 
 themes::frmEditeur& frmMemory::editor() {
@@ -388,7 +391,9 @@ void frmMemory::xShowEditor() {
     m_editor->txtData2->clear();
     m_editor->txtDataFormat1->clear();
     m_editor->txtDataFormat2->clear();
+    ComputerHold(true);
     m_services.dialogs.showModal(*m_editor);
+    ComputerHold(false);
 }
 
 void frmMemory::LoadThemes() {

@@ -444,6 +444,28 @@ private slots:
         QCOMPARE(g.faceUpCount(), 1);
     }
 
+    // F1 before its first card (the chronometer is not running yet): it
+    // waits while the About window is up, then goes on.
+    void waitsBehindTheAboutWindow() {
+        AgainstComputer g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        QVERIFY(g.dealWithStarter(1));
+        QVERIFY(!w.tmrChrono->isEnabled());
+        bool heldWhileShown = false;
+        g.platform.dialogs.modalActions.push_back([&](QDialog& about) {
+            heldWhileShown = !w.tmrRobot->isEnabled();
+            about.hide();
+        });
+        g.pressKey(Qt::Key_F1);
+        QCOMPARE(g.platform.dialogs.modalWindows.size(), 1);
+        QVERIFY(heldWhileShown);
+        QVERIFY(w.tmrRobot->isEnabled());
+        QCOMPARE(w.computerPendingCards(), 2);
+        w.tmrRobot_Timer();
+        QCOMPARE(g.faceUpCount(), 1);
+    }
+
     // A person as player 2 plays as before: no computer timer runs.
     void noComputerAgainstAPerson() {
         Game g;
