@@ -28,6 +28,10 @@ public:
     QString inputBox(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
+    QString inputBoxWithChoices(QWidget*, const QString&, const QString&, const QString&,
+                                const QStringList&) override {
+        return {};
+    }
     void showModal(QDialog& window) override { window.show(); }
     std::optional<std::int32_t> chooseColour(QWidget*, std::int32_t) override {
         return std::nullopt;

@@ -146,8 +146,11 @@ QPixmap frmMemory::DefaultFacePicture(qreal ratio) const {
 }
 
 void frmMemory::ShowPlayerPictures() {
+    // Against the computer, a robot stands in for the second person.
     const std::array<QPixmap, 2> pictures{platform::onePlayerPicture(m_pictureRatio),
-                                          platform::twoPlayersPicture(m_pictureRatio)};
+                                          m_computerLevel
+                                              ? platform::playerAndRobotPicture(m_pictureRatio)
+                                              : platform::twoPlayersPicture(m_pictureRatio)};
     for (int i = 0; i < 2; ++i) {
         // The buttons keep their look while a game disables them: the scores
         // they show must stay readable.
@@ -227,6 +230,11 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
     }
     ShowPlayerPictures();
     update();
+    // The computer's pending move starts its wait again on the redrawn board.
+    if (m_computerStep > 0) {
+        ComputerHold(true);
+        ComputerHold(false);
+    }
 }
 
 } // namespace game

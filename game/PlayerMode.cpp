@@ -29,12 +29,25 @@ void frmMemory::optJoueur_Click(int index) {
             NonEmptyOr(first.sPlayerName, QStringLiteral("Joueur 1"))));
         if (first.sPlayerName.isEmpty())
             first.sPlayerName = QStringLiteral("Joueur 1");
+        // Player 2 may be the computer, chosen in the box's list; it plays as
+        // "Robot", a name no person may take against it.
+        const QStringList computerChoices = ComputerChoices();
+        std::optional<ComputerLevel> level;
         do {
-            second.sPlayerName = conv::properCase(m_services.dialogs.inputBox(
-                this, QStringLiteral("Qui est le joueur 2 ?"), QStringLiteral("Joueur 2"),
-                NonEmptyOr(second.sPlayerName, QStringLiteral("Joueur 2"))));
+            const QString offered =
+                level ? computerChoices.at(static_cast<int>(*level))
+                      : NonEmptyOr(second.sPlayerName, QStringLiteral("Joueur 2"));
+            const QString answer = m_services.dialogs.inputBoxWithChoices(
+                this, QStringLiteral("Qui est le joueur 2 ?"), QStringLiteral("Joueur 2"), offered,
+                computerChoices);
+            // Cased as a name is, so that "robot (moyen)" chooses it too.
+            const QString typed = conv::properCase(answer);
+            level = ComputerLevelOfChoice(typed);
+            second.sPlayerName = level ? ComputerName() : typed;
             QCoreApplication::processEvents();
-        } while (second.sPlayerName == first.sPlayerName);
+        } while (second.sPlayerName == first.sPlayerName ||
+                 (!level && second.sPlayerName == ComputerName()));
+        SetComputerOpponent(second.sPlayerName.isEmpty() ? std::nullopt : level);
 
         if (!second.sPlayerName.isEmpty()) {
             optJoueur[1]->setToolTip(first.sPlayerName + " et " + second.sPlayerName);

@@ -29,6 +29,7 @@ void frmMemory::StartSequence() {
     // editor and the About dialog out until the board is dealt.
     m_dealing = true;
     const auto done = qScopeGuard([this] { m_dealing = false; });
+    ComputerNewGame();
 
     SetStartButtonFlashing(false);
     fraJoueurs->setEnabled(false);
@@ -126,6 +127,9 @@ void frmMemory::StartSequence() {
         m_state.sDeckName = ChosenThemeName();
     UpdateWindowCaption();
     pctDummy->setFocus();
+    // After the deal: the computer starts its first turn once the board is in play.
+    m_dealing = false;
+    ComputerTakeTurnIfDue();
 }
 
 bool frmMemory::DealFolder() {

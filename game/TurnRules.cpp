@@ -23,6 +23,9 @@ void frmMemory::imgCase_Click(int index) {
     // Inside a deal the old board is no longer in play.
     if (m_dealing)
         return;
+    // While the computer is to play, the child's clicks are ignored; nothing is queued.
+    if (!m_computerPressing && computerIsToPlay())
+        return;
     if (lstDossiers->isVisible() && tmrChrono->isEnabled())
         lstDossiers->hide();
     SetPlayerBlinking(false);
@@ -34,10 +37,15 @@ void frmMemory::imgCase_Click(int index) {
     }
     if (tmrCache->isEnabled())
         tmrCache_Timer();
+    // That resolution passed the turn to the computer: the click has closed
+    // the delay and turns nothing.
+    if (!m_computerPressing && computerIsToPlay())
+        return;
     if (!IsFaceDown(index))
         return;
 
     imgCase[index]->setPicture(m_state.aFaces[index]);
+    ComputerSawCard(index);
     // A card turned before its face is decoded shows the pending face; its
     // face is decoded next.
     if (imgCase[index]->showsSameObject(m_pendingFace))
@@ -118,6 +126,7 @@ void frmMemory::tmrCache_Timer() {
             m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
     }
     SetPlayerBlinking(true);
+    ComputerTakeTurnIfDue();
 }
 
 void frmMemory::tmrChrono_Timer() {
@@ -129,6 +138,7 @@ void frmMemory::tmrChrono_Timer() {
 }
 
 void frmMemory::StopGame(bool bReset) {
+    ComputerCancel();
     fraJeu->setEnabled(false);
     fraJoueurs->setEnabled(true);
     SetPlayerBlinking(false);

@@ -192,6 +192,7 @@ void frmMemory::buildControls() {
     tmrJoueur = new platform::Timer(500, this);
     tmrCache = new platform::Timer(2000, this);
     tmrChrono = new platform::Timer(1000, this);
+    tmrRobot = new platform::Timer(1000, this);
 }
 
 void frmMemory::connectEvents() {
@@ -207,6 +208,7 @@ void frmMemory::connectEvents() {
     connect(tmrJoueur, &platform::Timer::tick, this, &frmMemory::tmrJoueur_Timer);
     connect(tmrCache, &platform::Timer::tick, this, &frmMemory::tmrCache_Timer);
     connect(tmrChrono, &platform::Timer::tick, this, &frmMemory::tmrChrono_Timer);
+    connect(tmrRobot, &platform::Timer::tick, this, &frmMemory::tmrRobot_Timer);
 
     chkStart->installEventFilter(this);
     lstDossiers->viewport()->installEventFilter(this);
@@ -322,12 +324,15 @@ bool frmMemory::Form_KeyDown(int key) {
     case Qt::Key_Escape:
         HideGameList();
         if (tmrChrono->isEnabled()) {
+            // The computer waits for the answer; a stop cancels its moves.
+            ComputerHold(true);
             const int answer = m_services.dialogs.messageBox(
                 this, QStringLiteral("On arrête cette partie ?"),
                 platform::kOkCancel | platform::kQuestion | platform::kDefaultButton2,
                 QStringLiteral("On arrête ?"));
             if (answer == platform::kAnswerOk)
                 StopGame(true);
+            ComputerHold(false);
         }
         return true;
     case Qt::Key_F1:
@@ -347,7 +352,10 @@ void frmMemory::showAbout() {
     if (!m_about)
         m_about = new frmMessageBox(this, m_services.urls, [this] { xShowEditor(); });
     m_about->prepare();
+    // Nothing is played behind a modal window.
+    ComputerHold(true);
     m_services.dialogs.showModal(*m_about);
+    ComputerHold(false);
 }
 
 themes::frmEditeur& frmMemory::editor() {
@@ -383,7 +391,9 @@ void frmMemory::xShowEditor() {
     m_editor->txtData2->clear();
     m_editor->txtDataFormat1->clear();
     m_editor->txtDataFormat2->clear();
+    ComputerHold(true);
     m_services.dialogs.showModal(*m_editor);
+    ComputerHold(false);
 }
 
 void frmMemory::LoadThemes() {
@@ -507,6 +517,7 @@ void frmMemory::mousePressEvent(QMouseEvent* event) {
 }
 
 void frmMemory::closeEvent(QCloseEvent* event) {
+    ComputerCancel();
     tmrCache->setEnabled(false);
     tmrChrono->setEnabled(false);
     tmrFlash->setEnabled(false);

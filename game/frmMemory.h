@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ComputerPlayer.h"
 #include "game/GameState.h"
 #include "platform/FontSmoothing.h"
 #include "platform/ImageCell.h"
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class frmMessageBox;
@@ -96,6 +98,16 @@ public:
     bool keyboardFocusShown() const { return m_keyboardFocusShown; }
     FocusRing* focusRing() const { return m_focusRing; }
 
+    // The computer as player 2 (ComputerTurns.cpp): none unless chosen in
+    // player 2's box. It plays through the cards' click handler, one card at
+    // each tick of tmrRobot; while it is to play the child's clicks are ignored.
+    std::optional<ComputerLevel> computerLevel() const { return m_computerLevel; }
+    bool computerIsToPlay() const;
+    // Cards still to turn in its pending moves: 0 when none is pending.
+    int computerPendingCards() const { return m_computerStep; }
+    const ComputerMemory* computerMemory() const { return m_computerMemory.get(); }
+    void tmrRobot_Timer();
+
     GameState& state() { return m_state; }
     const GameState& state() const { return m_state; }
     bool isDealing() const { return m_dealing; }
@@ -126,6 +138,7 @@ public:
     platform::Timer* tmrJoueur = nullptr;
     platform::Timer* tmrCache = nullptr;
     platform::Timer* tmrChrono = nullptr;
+    platform::Timer* tmrRobot = nullptr;
 
     // The hidden file and directory lists: a path and what was listed there.
     struct FileList {
@@ -177,6 +190,16 @@ private:
     void updateFocusRing();
     void announceCardChanges();
     bool cardRevealed(int index) const;
+
+    // The computer opponent (ComputerTurns.cpp).
+    void SetComputerOpponent(std::optional<ComputerLevel> level);
+    void ComputerSawCard(int index);
+    void ComputerNewGame();
+    void ComputerTakeTurnIfDue();
+    void ComputerCancel();
+    // Holds its pending moves while a question is up; released, it goes on
+    // where it was, after a full wait.
+    void ComputerHold(bool held);
 
     void setMessageBack(std::int32_t back);
     void setMessageFore(std::int32_t fore);
@@ -241,6 +264,12 @@ private:
     // The installed font names as start-up read them, in the system's order.
     QStringList m_fontNames;
     bool m_dealing = false;
+
+    std::optional<ComputerLevel> m_computerLevel;
+    std::unique_ptr<ComputerMemory> m_computerMemory;
+    int m_computerStep = 0;
+    bool m_computerPressing = false;
+    bool m_computerHeld = false;
 
     std::array<QString, 20> m_faceNames;
     std::array<QString, 20> m_spokenCardNames;

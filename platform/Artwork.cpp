@@ -87,6 +87,32 @@ QPixmap twoPlayersPicture(qreal ratio) {
     return picture;
 }
 
+// A robot of the same height as a person: a square head with an antenna and
+// two eyes, a square body with a panel.
+static void drawRobot(QPainter& painter, QPointF at, QColor colour) {
+    painter.setPen(QPen(colour, 1.2));
+    painter.drawLine(QPointF(at.x(), at.y() + 1.5), QPointF(at.x(), at.y() - 0.5));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(at.x(), at.y() - 0.8), 1.3, 1.3);
+    painter.drawRoundedRect(QRectF(at.x() - 4.5, at.y() + 1, 9, 6.5), 1.5, 1.5);
+    painter.drawRoundedRect(QRectF(at.x() - 6, at.y() + 8.5, 12, 9.5), 1.5, 1.5);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(at.x() - 2, at.y() + 4), 1.2, 1.2);
+    painter.drawEllipse(QPointF(at.x() + 2, at.y() + 4), 1.2, 1.2);
+    painter.drawRect(QRectF(at.x() - 2.5, at.y() + 11, 5, 2));
+}
+
+QPixmap playerAndRobotPicture(qreal ratio) {
+    QPixmap picture = blankPicture(24, 22, ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawPerson(painter, QPointF(7, 2), QColor(33, 138, 189));
+    drawRobot(painter, QPointF(17, 3), QColor(222, 158, 24));
+    return picture;
+}
+
 const QCursor& pointingHand() {
     static const QCursor cursor = [] {
         QPixmap hand(32, 32);

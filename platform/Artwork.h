@@ -14,6 +14,8 @@ QPixmap builtinCardBack(qreal ratio = 1);   // 111 x 111, pale finely textured g
 QPixmap builtinCardFace(qreal ratio = 1);   // 109 x 109, light green with a darker green border
 QPixmap onePlayerPicture(qreal ratio = 1);  // small picture of the "1 joueur" button
 QPixmap twoPlayersPicture(qreal ratio = 1); // small picture of the "2 joueurs" button
+// The "2 joueurs" button against the computer: a person and a robot.
+QPixmap playerAndRobotPicture(qreal ratio = 1);
 // The number of device pixels of a side of logical length `side` at a ratio.
 int devicePixels(qreal side, qreal ratio);
 const QCursor& pointingHand(); // 32 x 32, hot spot at the fingertip (5, 0)

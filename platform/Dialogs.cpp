@@ -73,10 +73,15 @@ int QtDialogs::messageBox(QWidget* parent, const QString& text, int style, const
 
 std::unique_ptr<QInputDialog> QtDialogs::buildInputBox(QWidget* parent, const QString& prompt,
                                                        const QString& title,
-                                                       const QString& defaultAnswer) {
+                                                       const QString& defaultAnswer,
+                                                       const QStringList& choices) {
     auto box = std::make_unique<QInputDialog>(parent);
     box->setWindowTitle(title);
     box->setLabelText(prompt);
+    if (!choices.isEmpty()) {
+        box->setComboBoxItems(choices);
+        box->setComboBoxEditable(true);
+    }
     box->setTextValue(defaultAnswer);
     box->setTextEchoMode(QLineEdit::Normal);
     return box;
@@ -85,6 +90,12 @@ std::unique_ptr<QInputDialog> QtDialogs::buildInputBox(QWidget* parent, const QS
 QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title,
                             const QString& defaultAnswer) {
     const auto box = buildInputBox(parent, prompt, title, defaultAnswer);
+    return box->exec() == QDialog::Accepted ? box->textValue() : QString();
+}
+
+QString QtDialogs::inputBoxWithChoices(QWidget* parent, const QString& prompt, const QString& title,
+                                       const QString& defaultAnswer, const QStringList& choices) {
+    const auto box = buildInputBox(parent, prompt, title, defaultAnswer, choices);
     return box->exec() == QDialog::Accepted ? box->textValue() : QString();
 }
 

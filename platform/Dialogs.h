@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +37,11 @@ public:
     // Cancel gives the empty text.
     virtual QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
                              const QString& defaultAnswer) = 0;
+    // The same box with an editable drop-down list in place of its text field:
+    // the choices are offered, and any text may be typed as in inputBox.
+    virtual QString inputBoxWithChoices(QWidget* parent, const QString& prompt,
+                                        const QString& title, const QString& defaultAnswer,
+                                        const QStringList& choices) = 0;
     // Shows a window modally: returns once the window has been hidden.
     virtual void showModal(QDialog& window) = 0;
     // The colour chooser, opened in full on the start colour (red in the low
@@ -48,14 +54,18 @@ public:
     int messageBox(QWidget* parent, const QString& text, int style, const QString& title) override;
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
                      const QString& defaultAnswer) override;
+    QString inputBoxWithChoices(QWidget* parent, const QString& prompt, const QString& title,
+                                const QString& defaultAnswer, const QStringList& choices) override;
     void showModal(QDialog& window) override;
 
-    // The boxes as they are shown, before they run.
+    // The boxes as they are shown, before they run; with choices, the text
+    // field is an editable drop-down list holding them.
     static std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const QString& text,
                                                         int style, const QString& title);
     static std::unique_ptr<QInputDialog> buildInputBox(QWidget* parent, const QString& prompt,
                                                        const QString& title,
-                                                       const QString& defaultAnswer);
+                                                       const QString& defaultAnswer,
+                                                       const QStringList& choices = {});
 
     std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) override;
 };

@@ -5,6 +5,7 @@
 #include "platform/Translations.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -76,6 +77,45 @@ private slots:
         QCOMPARE(box->windowTitle(), QString("Joueur 1"));
         QCOMPARE(box->labelText(), QString("Qui est le joueur 1 ?"));
         QCOMPARE(box->textValue(), QString("Joueur 1"));
+        box->reject();
+    }
+
+    // Player 2's box: its text field is a drop-down list holding the choices,
+    // in which a name can still be typed; the default answer is shown whether
+    // or not it is one of the choices.
+    void inputBoxWithChoices_data() {
+        QTest::addColumn<QString>("defaultAnswer");
+        QTest::addColumn<QString>("typed"); // none: the answer is the default
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("a name offered") << "Joueur 2" << QString() << "Joueur 2";
+        QTest::newRow("a choice offered") << "Robot (fort)" << QString() << "Robot (fort)";
+        QTest::newRow("a name typed") << "Joueur 2"
+                                      << "Marie"
+                                      << "Marie";
+    }
+    void inputBoxWithChoices() {
+        QFETCH(QString, defaultAnswer);
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        const QStringList choices{"Robot (facile)", "Robot (moyen)", "Robot (fort)"};
+        const auto box =
+            platform::QtDialogs::buildInputBox(nullptr, QStringLiteral("Qui est le joueur 2 ?"),
+                                               QStringLiteral("Joueur 2"), defaultAnswer, choices);
+        box->show();
+        auto* list = box->findChild<QComboBox*>();
+        QVERIFY(list);
+        QVERIFY(list->isVisible());
+        QVERIFY(list->isEditable());
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        QCOMPARE(items, choices);
+        QCOMPARE(list->currentText(), defaultAnswer);
+        if (!typed.isNull()) {
+            list->lineEdit()->selectAll();
+            QTest::keyClicks(list->lineEdit(), typed);
+        }
+        QCOMPARE(box->textValue(), answer);
         box->reject();
     }
 };

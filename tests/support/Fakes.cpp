@@ -23,12 +23,19 @@ int Dialogs::messageBox(QWidget*, const QString& text, int style, const QString&
 
 QString Dialogs::inputBox(QWidget*, const QString& prompt, const QString& title,
                           const QString& defaultAnswer) {
-    inputs.append({prompt, title, defaultAnswer});
+    inputs.append({prompt, title, defaultAnswer, {}});
     if (inputAnswers.empty())
         return QString();
     QString answer = inputAnswers.front();
     inputAnswers.pop_front();
     return answer == kTakeDefault ? defaultAnswer : answer;
+}
+
+QString Dialogs::inputBoxWithChoices(QWidget* parent, const QString& prompt, const QString& title,
+                                     const QString& defaultAnswer, const QStringList& choices) {
+    const QString answer = inputBox(parent, prompt, title, defaultAnswer);
+    inputs.last().choices = choices;
+    return answer;
 }
 
 void Dialogs::showModal(QDialog& window) {

@@ -22,6 +22,7 @@ struct InputCall {
     QString prompt;
     QString title;
     QString defaultAnswer;
+    QStringList choices; // those of a box with a drop-down list; none otherwise
 };
 
 class Dialogs final : public platform::IDialogs {
@@ -29,6 +30,9 @@ public:
     int messageBox(QWidget* parent, const QString& text, int style, const QString& title) override;
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
                      const QString& defaultAnswer) override;
+    // Answered from the same script as inputBox.
+    QString inputBoxWithChoices(QWidget* parent, const QString& prompt, const QString& title,
+                                const QString& defaultAnswer, const QStringList& choices) override;
     // Shows the window without a nested loop and runs the scripted action, if any,
     // which stands for what the person does while the window is up.
     void showModal(QDialog& window) override;
