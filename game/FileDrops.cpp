@@ -273,7 +273,9 @@ void frmMemory::AddDeck(const QStringList& files, const QString& wantedName,
                            "ajouter comme un nouveau jeu « %2 » ?")
                 .arg(name, numbered),
             kAddDeckTitle,
-            {QStringLiteral("Remplacer"), QStringLiteral("Ajouter « %1 »").arg(numbered),
+            {QStringLiteral("&Remplacer"),
+             QStringLiteral("&Ajouter « %1 »")
+                 .arg(QString(numbered).replace(u'&', QStringLiteral("&&"))),
              QStringLiteral("Annuler")},
             2);
         if (answer == 0)

@@ -133,7 +133,7 @@ private slots:
         w.xOpenPaths({outside.filePath("Photos")});
         QCOMPARE(g.platform.dialogs.choices.size(), 1);
         QCOMPARE(g.platform.dialogs.choices.first().buttons,
-                 QStringList({"Remplacer", "Ajouter « Photos (3) »", "Annuler"}));
+                 QStringList({"&Remplacer", "&Ajouter « Photos (3) »", "Annuler"}));
         QCOMPARE(entries(g.programDir()).filter("Photos"), decks);
         QCOMPARE(decks::PictureFiles(g.programDir() + "/Photos").size(), picturesInPhotos);
     }

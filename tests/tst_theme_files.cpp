@@ -259,7 +259,7 @@ private slots:
         QVERIFY(dialogs.messages.first().text.contains("- chiffres\n- Nouveau"));
         QCOMPARE(dialogs.choices.size(), 1);
         QCOMPARE(dialogs.choices.first().buttons,
-                 QStringList({"Remplacer", "Ajouter « chiffres (3) »", "Annuler"}));
+                 QStringList({"&Remplacer", "&Ajouter « chiffres (3) »", "Annuler"}));
         QCOMPARE(result.written, choice != 2);
         QCOMPARE(settings::decodeAnsi(readBytes(iniPath)), expectedIni);
     }

@@ -72,7 +72,9 @@ ThemeImportResult ImportThemeFiles(platform::IDialogs& dialogs, QWidget* parent,
                                "celui du fichier, ou ajouter celui du fichier sous le nom « %2 » ?")
                     .arg(name, numbered),
                 kImportTitle,
-                {QStringLiteral("Remplacer"), QStringLiteral("Ajouter « %1 »").arg(numbered),
+                {QStringLiteral("&Remplacer"),
+                 QStringLiteral("&Ajouter « %1 »")
+                     .arg(QString(numbered).replace(u'&', QStringLiteral("&&"))),
                  QStringLiteral("Annuler")},
                 2);
             return answer == 0   ? ClashAnswer::Replace

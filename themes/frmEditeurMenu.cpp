@@ -93,7 +93,10 @@ void InstallThemeListMenu(frmEditeur& editor, ThemeListCommands commands) {
 }
 
 void ExportSelectedTheme(frmEditeur& editor, platform::IDialogs& dialogs) {
-    const int line = editor.selectedThemeLine();
+    // The selected theme, or else the line the keyboard's frame is on.
+    int line = editor.selectedThemeLine();
+    if (line < 0)
+        line = editor.lstThemes->currentRow();
     const std::int16_t index = line < 0 ? -1 : FindTheme(editor.lstThemes->lineText(line));
     if (index < 0 || static_cast<std::size_t>(index) >= aThemes.size()) {
         dialogs.messageBox(&editor,
