@@ -85,10 +85,8 @@ int main(int argc, char** argv) {
     platform::DesktopUrlOpener urls;
     game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls});
     window.Form_Load();
-    if (!seeding.problem.isEmpty())
-        dialogs.messageBox(&window, seeding.problem, platform::kOkOnly | platform::kExclamation,
-                           about::kProgramTitle);
-
+    // Listening from here on: paths handed over by a later start reach a
+    // window that has loaded.
     platform::PathReceiver receiver;
     if (lock == platform::SingleInstance::Outcome::Acquired) {
         QObject::connect(&receiver, &platform::PathReceiver::pathsReceived, &window,
@@ -99,6 +97,9 @@ int main(int argc, char** argv) {
         if (!receiver.listen(instance.socketPath()))
             print(stderr, QStringLiteral("%1 : %2\n").arg(programName, receiver.error()));
     }
+    if (!seeding.problem.isEmpty())
+        dialogs.messageBox(&window, seeding.problem, platform::kOkOnly | platform::kExclamation,
+                           about::kProgramTitle);
     if (!line.paths.isEmpty())
         QTimer::singleShot(0, &window, [&window, paths = line.paths] { window.xOpenPaths(paths); });
     return application.exec();

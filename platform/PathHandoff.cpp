@@ -1,8 +1,10 @@
 #include "platform/PathHandoff.h"
 
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 namespace platform {
 
@@ -57,14 +59,23 @@ void PathReceiver::takeConnection() {
 bool HandPathsToRunningCopy(const QString& socketPath, const QStringList& paths, QString* error,
                             int timeoutMs) {
     QLocalSocket socket;
-    socket.connectToServer(socketPath);
     const auto fail = [&socket, error] {
         if (error)
             *error = socket.errorString();
         return false;
     };
-    if (!socket.waitForConnected(timeoutMs))
-        return fail();
+    // The running copy may still be starting: it listens once its window has
+    // loaded, so a refused connection is tried again for a while.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        socket.connectToServer(socketPath);
+        if (socket.waitForConnected(timeoutMs))
+            break;
+        if (waited.elapsed() >= timeoutMs)
+            return fail();
+        QThread::msleep(100);
+    }
     QByteArray message;
     QDataStream stream(&message, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_0);
