@@ -174,6 +174,8 @@ private slots:
             << "n'est pas celle d'un thème";
         QTest::newRow("three fields")
             << QByteArray("[Th\xe8mes]\r\nA=Arial;;50\r\n") << "n'est pas celle d'un thème";
+        QTest::newRow("a lone CR inside a value")
+            << QByteArray("[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;x\ry;\r\n") << "saut de ligne";
         QTest::newRow("empty value")
             << QByteArray("[Th\xe8mes]\r\nA=\r\n") << "n'est pas celle d'un thème";
         QTest::newRow("one bad theme among good ones")

@@ -44,6 +44,12 @@ QString ThemeEntryProblem(const ThemeFileEntry& entry) {
         return QStringLiteral("le nom du thème %1 ne peut pas être enregistré dans le fichier des "
                               "thèmes")
             .arg(shown);
+    // A lone CR inside a line is kept by the reader, but no settings file can hold it.
+    if (entry.value.contains(u'\r') || entry.value.contains(u'\n') ||
+        entry.value.contains(QChar(0)))
+        return QStringLiteral("la valeur du thème %1 contient un saut de ligne, que le fichier "
+                              "des thèmes ne sait pas garder")
+            .arg(shown);
     const qsizetype fields = entry.value.count(u';') + 1;
     if (fields < 5 || fields > 6)
         return QStringLiteral("la valeur du thème %1 n'est pas celle d'un thème (police;style;"
