@@ -330,8 +330,8 @@ private slots:
             g.programDir() + "/Cartapareil.ini",
             ini(QStringLiteral("[Thèmes]\r\nChiffres=") + kChiffres + QStringLiteral("\r\n"))));
         auto& w = g.load();
-        const QString file =
-            g.programDir() + "/../" + QFileInfo(g.programDir()).fileName() + "-Lettres.cartapareil";
+        QTemporaryDir outside;
+        const QString file = outside.filePath("Lettres.cartapareil");
         QVERIFY(writeBytes(
             file, ini(QStringLiteral("[Thèmes]\r\nLettres=") + kLettres + QStringLiteral("\r\n"))));
         g.platform.dialogs.messageAnswers = {kAnswerYes};
@@ -348,7 +348,6 @@ private slots:
         QCOMPARE(
             w.lblMessage->text(),
             QStringLiteral("Thème « Lettres » ajouté : ligne %1.").arg(g.lineOf("Lettres") + 1));
-        QFile::remove(file);
     }
 
     // The editor's menu: export the selected theme with its unsaved edits, and
