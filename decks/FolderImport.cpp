@@ -98,6 +98,10 @@ DeckCopy CopyDeck(const QStringList& files, const QString& decksFolder, const QS
     // A deck replaced is moved aside first and removed only once the new one is in place.
     QString aside;
     if (replace && (QFileInfo::exists(target) || QFileInfo(target).isSymLink())) {
+        // Only a deck is ever replaced: never the settings file or a default picture.
+        if (!QFileInfo(target).isDir())
+            return failed(
+                QStringLiteral("« %1 » n'est pas un jeu et n'est pas remplacé").arg(name));
         aside = decks.filePath(QStringLiteral(".remplace-") + QFileInfo(staging.path()).fileName());
         if (!decks.rename(name, QFileInfo(aside).fileName()))
             return failed(QStringLiteral("le jeu « %1 » ne peut pas être remplacé").arg(name));

@@ -267,17 +267,26 @@ void frmMemory::AddDeck(const QStringList& files, const QString& wantedName,
             return;
         }
         const QString numbered = decks::FreeDeckName(decksFolder, name);
-        const int answer = m_services.dialogs.choiceBox(
-            parent,
-            QStringLiteral("Vous avez déjà un jeu « %1 ».\n\nLe remplacer par ces images, ou les "
-                           "ajouter comme un nouveau jeu « %2 » ?")
-                .arg(name, numbered),
-            kAddDeckTitle,
-            {QStringLiteral("&Remplacer"),
-             QStringLiteral("&Ajouter « %1 »")
-                 .arg(QString(numbered).replace(u'&', QStringLiteral("&&"))),
-             QStringLiteral("Annuler")},
-            2);
+        const QString addCaption = QStringLiteral("&Ajouter « %1 »")
+                                       .arg(QString(numbered).replace(u'&', QStringLiteral("&&")));
+        // A name taken by a file (the settings file, a default picture) is
+        // never offered for replacing.
+        const bool isDeck = existing.isDir();
+        const int answer =
+            isDeck ? m_services.dialogs.choiceBox(
+                         parent,
+                         QStringLiteral("Vous avez déjà un jeu « %1 ».\n\nLe remplacer par ces "
+                                        "images, ou les ajouter comme un nouveau jeu « %2 » ?")
+                             .arg(name, numbered),
+                         kAddDeckTitle,
+                         {QStringLiteral("&Remplacer"), addCaption, QStringLiteral("Annuler")}, 2)
+                   : 1 + m_services.dialogs.choiceBox(
+                             parent,
+                             QStringLiteral("Le nom « %1 » est déjà pris dans le dossier des "
+                                            "jeux.\n\nAjouter ces images comme un nouveau jeu "
+                                            "« %2 » ?")
+                                 .arg(name, numbered),
+                             kAddDeckTitle, {addCaption, QStringLiteral("Annuler")}, 1);
         if (answer == 0)
             replace = true;
         else if (answer == 1)

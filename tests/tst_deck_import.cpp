@@ -138,6 +138,28 @@ private slots:
         QCOMPARE(decks::PictureFiles(g.programDir() + "/Photos").size(), picturesInPhotos);
     }
 
+    // A name the settings file holds is never a deck to replace.
+    void nameOfAFileIsNeverReplaced() {
+        Game g;
+        QVERIFY(fixture::writeBytes(g.programDir() + "/Cartapareil.ini", "[Th\xe8mes]\r\n"));
+        auto& w = g.load();
+        QTemporaryDir outside;
+        QVERIFY(makeSource(outside.filePath("Cartapareil.ini"), Game::plainNames(10)));
+        g.platform.dialogs.choiceAnswers = {0};
+        w.xOpenPaths({outside.filePath("Cartapareil.ini")});
+        QCOMPARE(g.platform.dialogs.choices.size(), 1);
+        QCOMPARE(g.platform.dialogs.choices.first().buttons,
+                 QStringList({"&Ajouter « Cartapareil.ini (2) »", "Annuler"}));
+        QCOMPARE(QFile(g.programDir() + "/Cartapareil.ini").size(), 10);
+        QCOMPARE(decks::PictureFiles(g.programDir() + "/Cartapareil.ini (2)").size(), 10);
+
+        const QStringList files{outside.filePath("Cartapareil.ini/image01.bmp")};
+        const decks::DeckCopy copy =
+            decks::CopyDeck(files, g.programDir(), "Cartapareil.ini", true);
+        QVERIFY(!copy.done);
+        QCOMPARE(QFile(g.programDir() + "/Cartapareil.ini").size(), 10);
+    }
+
     // Pictures dropped together become one deck, named in a box.
     void picturesDroppedTogether() {
         Game g;
