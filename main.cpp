@@ -1,15 +1,51 @@
 #include "about/ProgramInfo.h"
 #include "game/frmMemory.h"
+#include "platform/CommandLine.h"
 #include "platform/DataFolder.h"
 #include "platform/Fonts.h"
+#include "platform/PathHandoff.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStyleFactory>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // Read before the window system is opened, so that --help and --version
+    // answer on a terminal without a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    const platform::CommandLine line = platform::ParseCommandLine(arguments, QDir::currentPath());
+    const QString programName = QStringLiteral("cartapareil");
+    if (!line.error.isEmpty()) {
+        print(stderr, programName + QStringLiteral(" : ") + line.error + u'\n' +
+                          QStringLiteral("Essayez « %1 --help ».\n").arg(programName));
+        return 2;
+    }
+    if (line.help) {
+        print(stdout, platform::UsageText(programName));
+        return 0;
+    }
+    if (line.version) {
+        print(stdout, about::ProgramTitleAndVersion() + u'\n');
+        return 0;
+    }
+
     QApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.cartapareil"));
@@ -17,10 +53,26 @@ int main(int argc, char** argv) {
     const QString dataFolder = platform::chooseDataFolder(
         programDirectory, platform::playerDataFolder(), platform::canWriteFolder);
 
-    // A second copy on the same decks ends at once, before showing anything.
+    // A second copy on the same decks ends at once, before showing anything;
+    // the paths it was given go to the copy that runs.
     platform::SingleInstance instance(dataFolder);
-    if (!instance.acquire())
-        return 0;
+    const platform::SingleInstance::Outcome lock = instance.acquire();
+    if (lock == platform::SingleInstance::Outcome::HeldByOther) {
+        if (line.paths.isEmpty())
+            return 0;
+        QString why;
+        if (platform::HandPathsToRunningCopy(instance.socketPath(), line.paths, &why))
+            return 0;
+        print(stderr, QStringLiteral("%1 : le jeu déjà ouvert n'a pas pu recevoir les chemins "
+                                     "(%2).\n")
+                          .arg(programName, why));
+        return 1;
+    }
+    // Not knowing whether another copy runs is no reason to refuse to play.
+    if (lock == platform::SingleInstance::Outcome::Unavailable)
+        print(stderr, QStringLiteral("%1 : verrou d'instance unique indisponible, le jeu démarre "
+                                     "quand même (%2).\n")
+                          .arg(programName, instance.error()));
     const platform::Seeding seeding = platform::seedDataFolder(programDirectory, dataFolder);
 
     QApplication::setStyle(QStyleFactory::create("Fusion"));
@@ -33,8 +85,22 @@ int main(int argc, char** argv) {
     platform::DesktopUrlOpener urls;
     game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls});
     window.Form_Load();
+    // Listening from here on: paths handed over by a later start reach a
+    // window that has loaded.
+    platform::PathReceiver receiver;
+    if (lock == platform::SingleInstance::Outcome::Acquired) {
+        QObject::connect(&receiver, &platform::PathReceiver::pathsReceived, &window,
+                         [&window](const QStringList& paths) {
+                             window.xBringForward();
+                             window.xOpenPaths(paths);
+                         });
+        if (!receiver.listen(instance.socketPath()))
+            print(stderr, QStringLiteral("%1 : %2\n").arg(programName, receiver.error()));
+    }
     if (!seeding.problem.isEmpty())
         dialogs.messageBox(&window, seeding.problem, platform::kOkOnly | platform::kExclamation,
                            about::kProgramTitle);
+    if (!line.paths.isEmpty())
+        QTimer::singleShot(0, &window, [&window, paths = line.paths] { window.xOpenPaths(paths); });
     return application.exec();
 }

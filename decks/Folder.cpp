@@ -26,14 +26,19 @@ void sortIgnoringCase(QStringList& names) {
     });
 }
 
-// "*.bmp;*.gif;*.jpeg;*.jpg", the extension in any letter case.
-bool isPictureName(const QString& name) {
-    for (const char* extension : {".bmp", ".gif", ".jpeg", ".jpg"}) {
+} // namespace
+
+// "*.bmp;*.gif;*.jpeg;*.jpg;*.png", the extension in any letter case: a
+// screenshot or a drawing from the web is usually a PNG.
+bool IsPictureName(const QString& name) {
+    for (const char* extension : {".bmp", ".gif", ".jpeg", ".jpg", ".png"}) {
         if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
             return true;
     }
     return false;
 }
+
+namespace {
 
 enum class EntryKind { File, Folder };
 
@@ -79,7 +84,7 @@ QStringList listFolder(const QString& folderPath, EntryKind kind,
 } // namespace
 
 QStringList PictureFiles(const QString& folderPath) {
-    QStringList names = listFolder(folderPath, EntryKind::File, isPictureName);
+    QStringList names = listFolder(folderPath, EntryKind::File, IsPictureName);
     sortIgnoringCase(names);
     return names;
 }

@@ -6,7 +6,11 @@
 // Picture folders: what a folder offers and which of its files are backs.
 namespace decks {
 
-// The picture file names (not paths) of a folder: bmp, gif, jpeg, jpg, the
+// Whether a file name is one of a picture the game takes: bmp, gif, jpeg, jpg
+// or png, the extension in any letter case.
+bool IsPictureName(const QString& name);
+
+// The picture file names (not paths) of a folder: bmp, gif, jpeg, jpg, png, the
 // extension in any letter case, regular files only, hidden files (leading ".")
 // left out, and so are names that are not valid UTF-8 (they could not be
 // opened again by name). Ordered by name ignoring case, names equal but for case in

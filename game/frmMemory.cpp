@@ -76,6 +76,8 @@ void frmMemory::buildControls() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twips(9360), twips(8265));
+    // Folders of pictures and theme files are dropped on it (FileDrops.cpp).
+    setAcceptDrops(true);
     setFont(windowsFont("Comic Sans MS", 12, true));
     const QCursor& hand = platform::pointingHand();
 
@@ -369,6 +371,7 @@ themes::frmEditeur& frmMemory::editor() {
         host.facePicture = [this](qreal ratio) { return DefaultFacePicture(ratio); };
         m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
         editorThemeList = m_editor;
+        setUpThemeFileCommands(*m_editor);
         m_editor->imgDefautFace->setPicture(DefaultFacePicture(m_editor->pictureRatio()));
         m_editor->clearFontNames();
         for (const QString& family : m_fontNames)

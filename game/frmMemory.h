@@ -23,6 +23,8 @@
 #include <vector>
 
 class frmMessageBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
 
 namespace themes {
@@ -75,6 +77,16 @@ public:
     void lstDossiers_MouseMove(const QPoint& viewportPoint);
     void lstDossiers_MouseUp(Qt::MouseButton button);
     bool Form_KeyDown(int key);
+
+    // Files and folders from outside (FileDrops.cpp): dropped on the window,
+    // given on the command line or handed over by a later start. Theme files
+    // are imported, picture folders and pictures become decks; refused while
+    // a game runs.
+    void xOpenPaths(const QStringList& paths);
+    // Brings the window (or the open editor) to the front.
+    void xBringForward();
+    // Imports theme files, asking there, into the settings file and the open editor.
+    void ImportThemes(const QStringList& paths, QWidget* parent);
 
     // Selects a mode button from the program's own code: runs the mode change
     // when the selection really changes, as a click would.
@@ -155,8 +167,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // FileDrops.cpp
+    bool isGameRunning() const;
+    int GameListLineOf(const QString& name, std::int32_t kind) const; // 1-based; 0 when absent
+    bool RefuseFewPictures(const QString& what, const QStringList& names, QWidget* parent);
+    void AddDeckFromFolder(const QString& folder, QWidget* parent);
+    void AddDeckFromPictures(const QStringList& pictures, QWidget* parent);
+    void AddDeck(const QStringList& files, const QString& wantedName, const QString& sourceFolder,
+                 QWidget* parent);
+    void setUpThemeFileCommands(themes::frmEditeur& editor);
+
     // While a deal runs, the window's clicks and keys are refused there: the
     // deal lets window events run, and none may start a second game or act on
     // the old one.

@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -108,6 +109,34 @@ std::optional<std::int32_t> QtDialogs::chooseColour(QWidget* parent, std::int32_
     if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;
     return fromQColor(chooser.selectedColor());
+}
+
+int QtDialogs::choiceBox(QWidget* parent, const QString& text, const QString& title,
+                         const QStringList& buttons, int escapeButton) {
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    QList<QPushButton*> pushes;
+    for (const QString& caption : buttons)
+        pushes.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (!pushes.isEmpty())
+        box.setDefaultButton(pushes.first());
+    if (escapeButton >= 0 && escapeButton < pushes.size())
+        box.setEscapeButton(pushes[escapeButton]);
+    box.exec();
+    const qsizetype pressed = pushes.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return pressed >= 0 ? int(pressed) : escapeButton;
+}
+
+QString QtDialogs::saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
+                               const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, startPath, filter);
+}
+
+QStringList QtDialogs::openFilesBox(QWidget* parent, const QString& title,
+                                    const QString& startFolder, const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, title, startFolder, filter);
 }
 
 } // namespace platform

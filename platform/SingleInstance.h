@@ -11,13 +11,28 @@ namespace platform {
 // one. The file itself stays: removing it could let two copies lock two files.
 class SingleInstance {
 public:
+    enum class Outcome {
+        Acquired,    // this copy holds the lock until destroyed
+        HeldByOther, // another copy holds it: the one answer that means "already running"
+        Unavailable, // the lock could not be tried (no such folder, no rights...): see error()
+    };
+
     explicit SingleInstance(const QString& programDirectory);
-    // True when no other copy holds the lock; this copy then holds it until destroyed.
-    bool acquire();
+    // The lock (and the socket beside it) in another folder than the user's
+    // runtime folder.
+    SingleInstance(const QString& programDirectory, const QString& lockFolder);
+
+    Outcome acquire();
     QString lockPath() const { return m_path; }
+    // Where the copy holding the lock listens for the paths a later start hands it.
+    QString socketPath() const { return m_socketPath; }
+    // Why the lock could not be tried, for a log line; empty otherwise.
+    QString error() const { return m_error; }
 
 private:
     QString m_path;
+    QString m_socketPath;
+    QString m_error;
     std::unique_ptr<QFile> m_lock;
 };
 

@@ -533,3 +533,38 @@ bool renameProfileKey(const QString& path, const QString& section, const QString
 }
 
 } // namespace settings
+
+namespace settings {
+
+bool writeProfileStrings(const QString& path, const QString& section,
+                         const QList<std::pair<QString, QString>>& entries) {
+    const QString sectionName = requestName(section);
+    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
+        return false;
+    QList<std::pair<QString, QString>> checked;
+    checked.reserve(entries.size());
+    for (const auto& [key, value] : entries) {
+        if (!isStorableKeyName(key))
+            return false;
+        QString valueText = toAnsi(value);
+        valueText.remove(QChar(0));
+        if (!isSafeValue(valueText))
+            return false;
+        checked.append({key, valueText});
+    }
+
+    const std::optional<FileBytes> file = loadBytes(path);
+    if (!file || !file->whole)
+        return false;
+    Document document;
+    document.text = decodeAnsi(file->bytes);
+    document.lines = parse(document.text);
+    bool changed = false;
+    for (const auto& [key, value] : checked)
+        changed = setKey(document, sectionName, key, value) || changed;
+    if (!changed)
+        return true;
+    return saveLines(path, document.lines);
+}
+
+} // namespace settings

@@ -75,3 +75,15 @@ bool renameProfileKey(const QString& path, const QString& section, const QString
                       const QString& newKey);
 
 } // namespace settings
+
+namespace settings {
+
+// Gives several keys of one section their values in one write of the file,
+// each as writeProfileString would (a key that exists keeps its line and its
+// spelling; a new key goes at the end of the section). Returns false, the file
+// left whole, when a name or value would not come back as written or when the
+// file cannot be read whole or written.
+bool writeProfileStrings(const QString& path, const QString& section,
+                         const QList<std::pair<QString, QString>>& entries);
+
+} // namespace settings

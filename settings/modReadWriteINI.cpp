@@ -87,3 +87,12 @@ bool IsStorableIniKey(const QString& sKey) {
 }
 
 } // namespace modReadWriteINI
+
+namespace modReadWriteINI {
+
+bool WriteIniValues(const QString& sPath, const QString& sSection,
+                    const QList<std::pair<QString, QString>>& entries) {
+    return settings::writeProfileStrings(sPath, sSection, entries);
+}
+
+} // namespace modReadWriteINI

@@ -46,3 +46,12 @@ bool RenameIniKey(const QString& sPath, const QString& sSection, const QString& 
 bool IsStorableIniKey(const QString& sKey);
 
 } // namespace modReadWriteINI
+
+namespace modReadWriteINI {
+
+// Several keys of a section written in one write of the file; false when
+// nothing was written (see settings::writeProfileStrings).
+bool WriteIniValues(const QString& sPath, const QString& sSection,
+                    const QList<std::pair<QString, QString>>& entries);
+
+} // namespace modReadWriteINI

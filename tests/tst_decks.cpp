@@ -229,7 +229,8 @@ void TestDecks::pictureFilesListsPicturesOnlyIgnoringCase() {
                             "g.jpg.bak", ".cache.jpg"});
     QVERIFY(QDir(dir.path()).mkdir("h.jpg")); // a folder, not a picture
     // Ignoring case puts "C.Gif" between "b" and "d"; byte order would put it first.
-    QCOMPARE(decks::PictureFiles(dir.path()), QStringList({"a.jpeg", "b.JPG", "C.Gif", "d.bmp"}));
+    QCOMPARE(decks::PictureFiles(dir.path()),
+             QStringList({"a.jpeg", "b.JPG", "C.Gif", "d.bmp", "e.png"}));
 }
 
 void TestDecks::pictureFilesOfMissingFolderIsEmpty() {
@@ -257,7 +258,9 @@ void TestDecks::scanCount_data() {
     QTest::newRow("nine pictures") << plainNames(9) << 9 << false;
     QTest::newRow("nine and backs") << plainNames(9) + backs << 9 << false;
     QTest::newRow("ten and backs") << plainNames(10) + backs << 10 << true;
-    QTest::newRow("png not counted") << plainNames(9) + QStringList{"x.png", "y.PNG"} << 9 << false;
+    QTest::newRow("png counted") << plainNames(8) + QStringList{"x.png", "y.PNG"} << 10 << true;
+    QTest::newRow("other types not counted")
+        << plainNames(9) + QStringList{"x.tif", "y.webp", "z.txt"} << 9 << false;
     QTest::newRow("upper-case extensions")
         << QStringList{"a.JPG",  "b.JPEG", "c.BMP", "d.GIF", "e.Jpg",
                        "f.jpeg", "g.bmp",  "h.gif", "i.jpg", "j.JpEg"}

@@ -235,7 +235,7 @@ private slots:
         QTest::newRow("nine and dos.jpg") << nine + QStringList{"dos.jpg"} << false;
         QTest::newRow("nine and DOS.GIF") << nine + QStringList{"DOS.GIF"} << false;
         QTest::newRow("nine and Dos.old.bmp") << nine + QStringList{"Dos.old.bmp"} << false;
-        QTest::newRow("nine and a png") << nine + QStringList{"photo.png"} << false;
+        QTest::newRow("nine and a png") << nine + QStringList{"photo.png"} << true;
         QTest::newRow("nine and a file named dos without dot")
             << nine + QStringList{"dosage.bmp"} << true;
         QTest::newRow("every extension, any case")

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -20,13 +21,15 @@
 
 namespace {
 
+using Outcome = platform::SingleInstance::Outcome;
+
 // The test binary, started again with this argument, takes the single-instance
 // lock of a directory and holds it until it is killed: a copy that crashes.
 constexpr char kHoldLockArgument[] = "--hold-lock";
 
 int holdLock(const QString& directory) {
     platform::SingleInstance instance(directory);
-    if (!instance.acquire())
+    if (instance.acquire() != platform::SingleInstance::Outcome::Acquired)
         return 2;
     std::puts("locked");
     std::fflush(stdout);
@@ -124,20 +127,20 @@ private slots:
         platform::SingleInstance first(directory.path());
         platform::SingleInstance second(directory.path());
         QCOMPARE(first.lockPath(), second.lockPath());
-        QVERIFY(first.acquire());
-        QVERIFY(!second.acquire());
+        QCOMPARE(first.acquire(), Outcome::Acquired);
+        QCOMPARE(second.acquire(), Outcome::HeldByOther);
         // Asking again changes nothing while the first copy runs.
-        QVERIFY(!second.acquire());
+        QCOMPARE(second.acquire(), Outcome::HeldByOther);
     }
 
     void lockIsFreedWhenTheFirstCopyEnds() {
         QTemporaryDir directory;
         QVERIFY(directory.isValid());
         auto first = std::make_unique<platform::SingleInstance>(directory.path());
-        QVERIFY(first->acquire());
+        QCOMPARE(first->acquire(), Outcome::Acquired);
         first.reset();
         platform::SingleInstance next(directory.path());
-        QVERIFY(next.acquire());
+        QCOMPARE(next.acquire(), Outcome::Acquired);
     }
 
     void otherDirectoryIsIndependent() {
@@ -147,8 +150,8 @@ private slots:
         platform::SingleInstance first(one.path());
         platform::SingleInstance elsewhere(other.path());
         QVERIFY(first.lockPath() != elsewhere.lockPath());
-        QVERIFY(first.acquire());
-        QVERIFY(elsewhere.acquire());
+        QCOMPARE(first.acquire(), Outcome::Acquired);
+        QCOMPARE(elsewhere.acquire(), Outcome::Acquired);
     }
 
     void sameDirectoryWrittenDifferentlyIsTheSameProgram() {
@@ -156,8 +159,8 @@ private slots:
         QVERIFY(directory.isValid());
         platform::SingleInstance first(directory.path());
         platform::SingleInstance second(directory.path() + "/./");
-        QVERIFY(first.acquire());
-        QVERIFY(!second.acquire());
+        QCOMPARE(first.acquire(), Outcome::Acquired);
+        QCOMPARE(second.acquire(), Outcome::HeldByOther);
     }
 
     // A copy that is killed leaves its lock file behind; the next copy starts anyway.
@@ -172,7 +175,7 @@ private slots:
         QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
 
         platform::SingleInstance whileHeld(directory.path());
-        QVERIFY(!whileHeld.acquire());
+        QCOMPARE(whileHeld.acquire(), Outcome::HeldByOther);
 
         holder.kill(); // SIGKILL: no destructor runs, the lock file stays
         QVERIFY(holder.waitForFinished());
@@ -180,9 +183,40 @@ private slots:
         QVERIFY(QFile::exists(whileHeld.lockPath()));
 
         platform::SingleInstance after(directory.path());
-        QVERIFY(after.acquire());
+        QCOMPARE(after.acquire(), Outcome::Acquired);
         platform::SingleInstance third(directory.path());
-        QVERIFY(!third.acquire());
+        QCOMPARE(third.acquire(), Outcome::HeldByOther);
+    }
+
+    // Only a lock held by another copy means "already running": a lock that
+    // cannot even be tried lets the game start, with a reason for the log.
+    void lockThatCannotBeTriedIsNoOtherCopy_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("missing folder") << QStringLiteral("missing/folder");
+        QTest::newRow("folder is a file") << QStringLiteral("a-file");
+        QTest::newRow("lock path is a folder") << QString();
+    }
+    void lockThatCannotBeTriedIsNoOtherCopy() {
+        QFETCH(QString, where);
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        QFile plain(directory.filePath("a-file"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString lockFolder = where.isEmpty() ? directory.path() : directory.filePath(where);
+        platform::SingleInstance instance(directory.path(), lockFolder);
+        if (where.isEmpty())
+            QVERIFY(QDir().mkpath(instance.lockPath()));
+        QCOMPARE(instance.acquire(), Outcome::Unavailable);
+        QVERIFY(instance.error().contains(instance.lockPath()));
+
+        // The same folder with a lock that can be taken: held is told apart.
+        platform::SingleInstance holder(directory.path(), directory.filePath("locks"));
+        QVERIFY(QDir().mkpath(directory.filePath("locks")));
+        QCOMPARE(holder.acquire(), Outcome::Acquired);
+        platform::SingleInstance second(directory.path(), directory.filePath("locks"));
+        QCOMPARE(second.acquire(), Outcome::HeldByOther);
+        QVERIFY(second.error().isEmpty());
     }
 
     // --- Random draws ---------------------------------------------------------

@@ -107,6 +107,15 @@ void LoadThemes(const LoadTargets& targets) {
     iCurrentTheme = -1;
 }
 
+ThemeRecord ThemeFromValue(const QString& name, const QString& value,
+                           const std::function<bool(const QString&)>& isInstalledFont) {
+    ThemeRecord theme;
+    theme.sName = name;
+    if (!value.isEmpty())
+        ReadThemeValue(theme, value, isInstalledFont);
+    return theme;
+}
+
 std::int16_t FindTheme(const QString& name) {
     for (std::size_t i = 0; i < aThemes.size(); ++i) {
         if (aThemes[i].sName == name)

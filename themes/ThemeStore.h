@@ -62,6 +62,10 @@ void LoadThemes(const LoadTargets& targets);
 // included; -1 when none.
 std::int16_t FindTheme(const QString& name);
 
+// The record LoadThemes makes of a stored name and value.
+ThemeRecord ThemeFromValue(const QString& name, const QString& value,
+                           const std::function<bool(const QString& fontName)>& isInstalledFont);
+
 // The value a theme is stored with: font;style;size;colours;list1;list2.
 QString ThemeValueText(const ThemeRecord& theme);
 

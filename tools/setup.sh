@@ -18,7 +18,7 @@ test_packages=(
   pkg-config libxcb1-dev libbenchmark-dev
   xvfb xdotool imagemagick python3 tesseract-ocr
   dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-  desktop-file-utils appstream
+  desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl
   dpkg-dev debhelper fakeroot lintian
 )
 

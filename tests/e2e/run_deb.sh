@@ -144,8 +144,16 @@ done
 desktop="/usr/share/applications/$kAppId.desktop"
 desktop-file-validate "$desktop" >"$work/desktop-file-validate.log" 2>&1 ||
     fail "2. desktop-file-validate refuses $desktop"
-[ "$(sed -n 's/^Exec=//p' "$desktop")" = "\"$kLauncher\"" ] ||
-    fail "2. the menu entry does not start $kLauncher"
+[ "$(sed -n 's/^Exec=//p' "$desktop")" = "\"$kLauncher\" %F" ] ||
+    fail "2. the menu entry does not start $kLauncher with its files (%F)"
+# The package's file type reaches the system's MIME database through its trigger.
+[ -f "/usr/share/mime/packages/$kAppId.xml" ] || fail "2. the theme file type is not installed"
+printf '[Th\xe8mes]\r\nEssai=Arial;;50;0,0,0/0,0,0;[1-10];\r\n' >"$work/Essai.cartapareil"
+if command -v xdg-mime >/dev/null 2>&1; then
+    filetype="$(XDG_CURRENT_DESKTOP= xdg-mime query filetype "$work/Essai.cartapareil" 2>&1)"
+    [ "$filetype" = "application/x-cartapareil-theme" ] ||
+        fail "2. after the install xdg-mime names a theme file \"$filetype\""
+fi
 appstreamcli validate --no-net "/usr/share/metainfo/$kAppId.metainfo.xml" \
     >"$work/appstreamcli.log" 2>&1 || fail "2. appstreamcli validate refuses the metainfo"
 [ -f "/usr/share/icons/hicolor/48x48/apps/$kAppId.png" ] || fail "2. no 48x48 icon"

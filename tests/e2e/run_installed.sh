@@ -81,8 +81,10 @@ grep -qx 'Name\[fr\]=Cartapareil' "$desktop" || fail "2. the menu entry has no F
 grep -q '^Comment\[fr\]=' "$desktop" || fail "2. the menu entry has no French comment"
 grep -qx 'Categories=Game;BoardGame;CardGame;' "$desktop" || fail "2. the menu entry's categories"
 exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
-[ "$exec_line" = "\"$prefix/bin/cartapareil\"" ] ||
-    fail "2. the menu entry starts $exec_line, not the launcher $prefix/bin/cartapareil"
+[ "$exec_line" = "\"$prefix/bin/cartapareil\" %F" ] ||
+    fail "2. the menu entry starts $exec_line, not the launcher $prefix/bin/cartapareil with its files (%F)"
+grep -qx 'MimeType=application/x-cartapareil-theme;' "$desktop" ||
+    fail "2. the menu entry does not declare the theme file type"
 grep -q '<p xml:lang="fr">' "$metainfo" || fail "2. the metainfo has no French description"
 IDENTIFY="$(pick_tool identify)"
 for side in $kIconSides; do
@@ -93,6 +95,17 @@ for side in $kIconSides; do
 done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$kAppId.svg" ] || fail "2. no scalable icon"
 pass "2. menu entry and metainfo pass both validators; icons at $kIconSides and scalable"
+
+# The theme file type, as the desktop finds it in the prefix's MIME database.
+need_tools xdg-mime
+[ -f "$prefix/share/mime/packages/$kAppId.xml" ] || fail "2. the theme file type is not installed"
+[ -f "$prefix/share/mime/mime.cache" ] || fail "2. the install did not update the prefix's MIME database"
+printf '[Th\xe8mes]\r\nEssai=Arial;;50;0,0,0/0,0,0;[1-10];\r\n' >"$work/Essai.cartapareil"
+filetype="$(env XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share:/usr/share" \
+    XDG_CURRENT_DESKTOP= xdg-mime query filetype "$work/Essai.cartapareil" 2>&1)"
+[ "$filetype" = "application/x-cartapareil-theme" ] ||
+    fail "2. xdg-mime names a theme file \"$filetype\", not application/x-cartapareil-theme"
+pass "2. xdg-mime query filetype names a .cartapareil file $filetype"
 
 # ---------------------------------------------------------------- 3. the player
 

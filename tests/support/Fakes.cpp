@@ -57,6 +57,35 @@ std::optional<std::int32_t> Dialogs::chooseColour(QWidget*, std::int32_t startCo
     return answer;
 }
 
+int Dialogs::choiceBox(QWidget*, const QString& text, const QString& title,
+                       const QStringList& buttons, int escapeButton) {
+    choices.append({text, title, buttons});
+    if (choiceAnswers.empty())
+        return escapeButton;
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
+QString Dialogs::saveFileBox(QWidget*, const QString&, const QString& startPath, const QString&) {
+    fileDialogStarts.append(startPath);
+    if (saveAnswers.empty())
+        return QString();
+    const QString answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+QStringList Dialogs::openFilesBox(QWidget*, const QString&, const QString& startFolder,
+                                  const QString&) {
+    fileDialogStarts.append(startFolder);
+    if (openAnswers.empty())
+        return {};
+    const QStringList answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+}
+
 double Random::next() {
     ++draws;
     if (drawLimit > 0 && draws > drawLimit)

@@ -37,6 +37,25 @@ public:
     // which stands for what the person does while the window is up.
     void showModal(QDialog& window) override;
     std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) override;
+    int choiceBox(QWidget* parent, const QString& text, const QString& title,
+                  const QStringList& buttons, int escapeButton) override;
+    QString saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
+                        const QString& filter) override;
+    QStringList openFilesBox(QWidget* parent, const QString& title, const QString& startFolder,
+                             const QString& filter) override;
+
+    // The index of the button each choice box gets; an empty script closes the box.
+    std::deque<int> choiceAnswers;
+    struct ChoiceCall {
+        QString text;
+        QString title;
+        QStringList buttons;
+    };
+    QList<ChoiceCall> choices;
+    // The file dialogs' answers; an empty script is a cancel. Each call's start path is kept.
+    std::deque<QString> saveAnswers;
+    std::deque<QStringList> openAnswers;
+    QStringList fileDialogStarts;
 
     std::deque<int> messageAnswers; // an empty script answers Cancel (or No, or OK)
     // An input answer of std::nullopt-like meaning "take the default" is written as

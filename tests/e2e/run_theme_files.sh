@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Themes and pictures in and out of the real program under a virtual X server:
+# a theme exported from the editor's list menu with keys only, then a second
+# start given that theme file and a folder of pictures, which hands them to
+# the running game: both then appear in its game list.
+#
+# Usage: run_theme_files.sh PATH_TO_CARTAPAREIL
+# Exit status: 0 all steps passed, 1 a step failed, 2 bad usage, 77 skipped
+# (no X server). E2E_KEEP_WORK=1 keeps the temporary folder for a look.
+
+# Most helpers below run only through poll, which shellcheck cannot follow.
+# shellcheck disable=SC2317
+
+set -u
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source-path=SCRIPTDIR
+. "$here/lib.sh"
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH_TO_CARTAPAREIL (an executable file)" >&2
+    exit 2
+fi
+exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+
+need_xvfb
+need_tools xdotool import convert python3
+
+make_work themes
+prog_dir="$work/program"
+home="$work/home"
+mkdir -p "$prog_dir" "$home/Documents"
+second_pid=""
+
+cleanup() {
+    stop_processes "$second_pid" "$game_pid" "$xvfb_pid"
+    remove_work
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# The program with one playable theme and no deck.
+cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
+printf '[Th\xe8mes]\r\nChiffres=Arial;G;40;0,0,0/255,0,0;[1-20];\r\n' >"$prog_dir/Cartapareil.ini"
+# A folder of ten pictures (PNG) outside the program folder.
+pictures="$work/Mes photos"
+mkdir -p "$pictures"
+for i in 1 2 3 4 5 6 7 8 9 10; do
+    "$CONVERT" -size 64x64 "xc:rgb($((i * 20)),80,$((250 - i * 20)))" "$pictures/photo$(printf %02d "$i").png" ||
+        fail "1. draw the pictures"
+done
+pass "1. program folder with the theme \"Chiffres\"; ten pictures in \"$pictures\""
+
+start_xvfb_or_skip 1280x1024x24
+export XDG_RUNTIME_DIR="$runtime_dir" HOME="$home"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
+
+start_game 2 game.log "$prog_dir/cartapareil"
+open_game_list 2
+[ "$line_count" -eq 2 ] || fail "2. the game list shows $line_count lines, expected 2"
+xdotool key Escape
+pass "2. the game runs; its list holds the random entry and \"Chiffres\""
+
+# ---------------------------------------------------------------- 3. export, keys only
+
+editor_named() { one_window_named "Éditeur de thèmes"; }
+save_box() { one_window_named "Exporter le thème"; }
+exported="$work/Chiffres partagés.cartapareil"
+
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool key F9
+poll 10 editor_named || fail "3. F9 opened no theme editor"
+editor="$found_window"
+timeout 5 xdotool windowfocus --sync "$editor" 2>/dev/null
+# The list has the focus; Down goes to its first theme; Shift+F10 opens the
+# menu, whose "Exporter le thème..." is E.
+xdotool key Down
+sleep 0.3
+xdotool key shift+F10
+sleep 0.5
+screenshot
+cp "$last_shot" "$shots/menu.png"
+xdotool key e
+poll 10 save_box || fail "3. the menu's first command opened no save dialog"
+timeout 5 xdotool windowfocus --sync "$found_window" 2>/dev/null
+# The file name box has the focus, holding the theme's name: replace it by a full path.
+xdotool key ctrl+a
+xdotool type --delay 20 "$exported"
+xdotool key Return
+poll 10 test -s "$exported" || fail "3. no theme file written at $exported"
+grep -q $'^Chiffres=Arial;G;40;0,0,0/255,0,0;\\[1-20\\];\r$' "$exported" ||
+    fail "3. the theme file does not hold the theme: $(od -c "$exported" | head -5)"
+head -c 10 "$exported" | od -An -tx1 | grep -q '5b 54 68 e8 6d 65 73 5d 0d 0a' ||
+    fail "3. the theme file does not begin with the section in Windows-1252 and CR LF"
+timeout 5 xdotool windowfocus --sync "$editor" 2>/dev/null
+xdotool key Escape
+poll 10 sh -c "! xdotool search --name '^Éditeur de thèmes\$' >/dev/null 2>&1 || \
+    [ -z \"\$(xdotool search --onlyvisible --name '^Éditeur de thèmes\$' 2>/dev/null)\" ]" ||
+    fail "3. Esc did not close the editor"
+pass "3. Shift+F10 on the editor's list, Return, a path typed: the theme file is written"
+
+# ---------------------------------------------------------------- 4. second start
+
+import_box() { one_window_named "Importer des thèmes"; }
+"$prog_dir/cartapareil" "$exported" "$pictures" >"$work/second.log" 2>&1 &
+second_pid=$!
+poll 10 has_ended "$second_pid" || fail "4. the second start still runs after 10 s"
+wait "$second_pid" || fail "4. the second start ended with a failure status: $(cat "$work/second.log")"
+second_pid=""
+is_running "$game_pid" || fail "4. the running game ended"
+# The running game asks: add the theme (Yes, the default), then, its name
+# being taken, add it as "Chiffres (2)" (Alt+A).
+poll 10 import_box || fail "4. the running game asked nothing about the theme file"
+timeout 5 xdotool windowfocus --sync "$found_window" 2>/dev/null
+xdotool key Return
+sleep 0.5
+poll 10 import_box || fail "4. the running game did not ask about the name already taken"
+timeout 5 xdotool windowfocus --sync "$found_window" 2>/dev/null
+xdotool key alt+a
+poll 10 grep -q '^Chiffres (2)=' "$prog_dir/Cartapareil.ini" ||
+    fail "4. \"Chiffres (2)\" was not written into the settings file"
+poll 10 test -d "$prog_dir/Mes photos" || fail "4. the folder was not added as a deck"
+[ "$(find "$prog_dir/Mes photos" -name '*.png' | wc -l)" -eq 10 ] ||
+    fail "4. the new deck does not hold the ten pictures"
+[ -z "$(find "$prog_dir" -maxdepth 1 -name '.ajout-*')" ] || fail "4. a temporary folder was left"
+sleep 0.5
+open_game_list 4
+[ "$line_count" -eq 4 ] ||
+    fail "4. the game list shows $line_count lines, expected 4 (with \"Chiffres (2)\" and \"Mes photos\")"
+cp "$last_shot" "$shots/list.png"
+xdotool key Escape
+pass "4. a second start handed both paths over: the list now shows \"Chiffres (2)\" and \"Mes photos\""
+
+# ---------------------------------------------------------------- 5. a missing path
+
+"$prog_dir/cartapareil" "$work/absent.cartapareil" >"$work/third.log" 2>&1 &
+second_pid=$!
+poll 10 has_ended "$second_pid" || fail "5. the third start still runs after 10 s"
+second_pid=""
+poll 10 one_window_named "Cartapareil" || fail "5. no message about the missing path"
+timeout 5 xdotool windowfocus --sync "$found_window" 2>/dev/null
+xdotool key Return
+pass "5. a missing path is told in the running game"
+
+close_game 6
+echo "theme_files: all steps passed"
+exit 0
