@@ -2,6 +2,7 @@
 #include "game/frmMemory.h"
 #include "platform/DataFolder.h"
 #include "platform/Fonts.h"
+#include "platform/Pictures.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    platform::limitPictureMemory();
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.cartapareil"));
     const QString programDirectory = QCoreApplication::applicationDirPath();
