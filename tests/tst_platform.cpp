@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -295,8 +296,13 @@ private slots:
         emit first->screenChanged(screen);
         QCOMPARE(told.size(), 2);
 
-        // A change of window flags makes the native window anew.
-        window.setWindowFlags(window.windowFlags() | Qt::WindowStaysOnTopHint);
+        // Put in another window and made a window again, it gets a new
+        // native window.
+        const QPointer<QWindow> gone(first);
+        QWidget host;
+        window.setParent(&host);
+        QVERIFY(gone.isNull());
+        window.setParent(nullptr, Qt::Window);
         window.show();
         QWindow* second = window.windowHandle();
         QVERIFY(second);
