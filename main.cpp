@@ -4,6 +4,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Fonts.h"
 #include "platform/PathHandoff.h"
+#include "platform/Pictures.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
+    platform::limitPictureMemory();
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.cartapareil"));
     const QString programDirectory = QCoreApplication::applicationDirPath();

@@ -5,11 +5,11 @@
 //
 // Then the main window itself, on ten photos of 400 x 300, 4000 x 3000 and
 // 8000 x 6000 pixels (a 48-megapixel phone), each with and without the
-// preview a camera embeds: the time from the release on the deck's line to a
-// board in play, the time until every face is decoded, the longest the event
-// loop went without running, and the peak memory. Each folder is dealt in a
-// process of its own, so that its peak is its own; the same process first
-// measures an idle event loop as the floor of the stall.
+// preview a camera embeds, and on ten BMP pictures of 6000 x 5000: the time from the release on the
+// deck's line to a board in play, the time until every face is decoded, the longest the event loop
+// went without running, and the peak memory. Each folder is dealt in a process of its own, so that
+// its peak is its own; the same process first measures an idle event loop as the floor of the
+// stall.
 //
 // The photos are made once, by a child run of this program, so that the memory
 // it takes to draw and encode them does not count in the peak reported here.
@@ -19,8 +19,10 @@
 #include "decks/FolderDeal.h"
 #include "decks/Names.h"
 #include "game/frmMemory.h"
+#include "platform/Pictures.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
+#include "support/BackgroundDecode.h"
 #include "support/ExifJpeg.h"
 #include "support/Fakes.h"
 
@@ -54,7 +56,8 @@ constexpr int kPhotoCount = 10;
 
 // Smooth colour gradients with grain, so the JPEG encoder has photo-like work
 // (and photo-like file sizes) rather than flat areas.
-bool makePhotos(const QString& folder, int width, int height, bool withPreview = false) {
+bool makePhotos(const QString& folder, int width, int height, bool withPreview = false,
+                bool bmp = false) {
     QImage image(width, height, QImage::Format_RGB32);
     unsigned state = 12345u;
     for (int photo = 0; photo < kPhotoCount; ++photo) {
@@ -68,6 +71,13 @@ bool makePhotos(const QString& folder, int width, int height, bool withPreview =
                 const int b = ((x + y) * 127 / (width + height) + photo * 25 + grain) & 0xff;
                 line[x] = qRgb(r, g, b);
             }
+        }
+        if (bmp) {
+            const QString path =
+                QStringLiteral("%1/photo%2.bmp").arg(folder).arg(photo, 2, 10, QLatin1Char('0'));
+            if (!image.save(path, "BMP"))
+                return false;
+            continue;
         }
         const QString path =
             QStringLiteral("%1/photo%2.jpg").arg(folder).arg(photo, 2, 10, QLatin1Char('0'));
@@ -86,12 +96,14 @@ bool makePhotos(const QString& folder, int width, int height, bool withPreview =
     return true;
 }
 
-bool makePhotosInChild(const QString& folder, int width, int height, bool withPreview = false) {
+bool makePhotosInChild(const QString& folder, int width, int height, bool withPreview = false,
+                       bool bmp = false) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--make-photos"), folder, QString::number(width),
-                 QString::number(height), withPreview ? QStringLiteral("1") : QStringLiteral("0")});
+                 QString::number(height), withPreview ? QStringLiteral("1") : QStringLiteral("0"),
+                 bmp ? QStringLiteral("bmp") : QStringLiteral("jpg")});
     return child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit &&
            child.exitCode() == 0;
 }
@@ -134,9 +146,10 @@ void dealOnce(benchmark::State& state, const QString& folder, Loading loading) {
             QStringList paths;
             for (const QString& file : distinct)
                 paths << folder + QLatin1Char('/') + file;
-            const QList<QPixmap> loaded = decks::LoadFacePictures(paths);
+            // As the window has them decoded: by the background decoder.
+            const QList<QImage> loaded = fixture::DecodeInBackground(paths);
             for (qsizetype i = 0; i < distinct.size(); ++i)
-                faces.insert(distinct[i], loaded[i]);
+                faces.insert(distinct[i], decks::FaceFromImage(paths[i], loaded[i], 1));
         }
         benchmark::DoNotOptimize(faces);
     }
@@ -281,19 +294,21 @@ void windowDeal(benchmark::State& state, const QString& programDir) {
 int main(int argc, char** argv) {
     // QPixmap needs a GUI application; no screen is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 6 && std::strcmp(argv[1], "--make-photos") == 0) {
+    if (argc == 7 && std::strcmp(argv[1], "--make-photos") == 0) {
         QGuiApplication application(argc, argv);
         return makePhotos(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                          std::strcmp(argv[5], "1") == 0)
+                          std::strcmp(argv[5], "1") == 0, std::strcmp(argv[6], "bmp") == 0)
                    ? 0
                    : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--window") == 0) {
         QApplication application(argc, argv);
+        platform::limitPictureMemory();
         return measureWindow(QString::fromLocal8Bit(argv[2]));
     }
 
     QGuiApplication application(argc, argv);
+    platform::limitPictureMemory();
 
     QTemporaryDir small;
     QTemporaryDir large;
@@ -327,18 +342,25 @@ int main(int argc, char** argv) {
         int width;
         int height;
         bool preview;
+        bool bmp;
     };
     const WindowFolder windowFolders[] = {
-        {"400x300", 400, 300, false},     {"400x300_preview", 400, 300, true},
-        {"4000x3000", 4000, 3000, false}, {"4000x3000_preview", 4000, 3000, true},
-        {"8000x6000", 8000, 6000, false}, {"8000x6000_preview", 8000, 6000, true}};
+        {"400x300", 400, 300, false, false},
+        {"400x300_preview", 400, 300, true, false},
+        {"4000x3000", 4000, 3000, false, false},
+        {"4000x3000_preview", 4000, 3000, true, false},
+        {"8000x6000", 8000, 6000, false, false},
+        {"8000x6000_preview", 8000, 6000, true, false},
+        // Read whole before they are scaled: 120 MB each once decoded, just
+        // under the limit, so the decoding threads' count sets the peak.
+        {"bmp_6000x5000", 6000, 5000, false, true}};
     std::vector<std::unique_ptr<QTemporaryDir>> programDirs;
     std::fputs("Making the window's folders (ten 8000 x 6000 photos take a while)...\n", stderr);
     for (const WindowFolder& folder : windowFolders) {
         programDirs.push_back(std::make_unique<QTemporaryDir>());
         const QString photos = programDirs.back()->path() + QStringLiteral("/Photos");
         if (!programDirs.back()->isValid() || !QDir().mkpath(photos) ||
-            !makePhotosInChild(photos, folder.width, folder.height, folder.preview)) {
+            !makePhotosInChild(photos, folder.width, folder.height, folder.preview, folder.bmp)) {
             std::fputs("could not make the photos\n", stderr);
             return 1;
         }

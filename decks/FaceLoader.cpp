@@ -31,8 +31,12 @@ void YieldToTheWindow() {
 
 } // namespace
 
+int DecodingThreads(int cores) {
+    return std::clamp(cores, 1, kMostDecodingThreads);
+}
+
 ThreadFaceDecoder::ThreadFaceDecoder(QObject* parent) : QObject(parent) {
-    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    m_pool.setMaxThreadCount(DecodingThreads(QThread::idealThreadCount()));
 }
 
 ThreadFaceDecoder::~ThreadFaceDecoder() {

@@ -28,7 +28,17 @@ public:
     virtual int parallelism() const = 0;
 };
 
-// The real decoder: a pool of worker threads, one per core. Destroying it
+// Decodes run side by side on at most this many threads. A decode may take
+// up to the program's picture memory limit (a BMP is read whole before it is
+// scaled), so a folder of huge pictures takes at most this many times that
+// limit, 2 x 128 MB, however many cores the machine has.
+constexpr int kMostDecodingThreads = 2;
+
+// The decoding threads for a machine of that many cores: one per core, at
+// least one, at most kMostDecodingThreads.
+int DecodingThreads(int cores);
+
+// The real decoder: a pool of DecodingThreads() worker threads. Destroying it
 // waits for the decodes already running (never more than parallelism(), a
 // fraction of a second) and drops every answer not yet delivered.
 class ThreadFaceDecoder final : public QObject, public IFaceDecoder {

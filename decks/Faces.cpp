@@ -11,10 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QThread>
-#include <QThreadPool>
 #include <utility>
-#include <vector>
 
 namespace decks {
 
@@ -98,27 +95,6 @@ QPixmap LoadBackPicture(const QString& path, qreal ratio) {
 
 QPixmap LoadFacePicture(const QString& path, qreal ratio) {
     return FaceFromImage(path, DecodeFaceImage(path, cardDeviceSize(ratio)), ratio);
-}
-
-QList<QPixmap> LoadFacePictures(const QStringList& paths, qreal ratio) {
-    const QSize deviceSize = cardDeviceSize(ratio);
-    std::vector<QImage> images(static_cast<std::size_t>(paths.size()));
-    {
-        QThreadPool pool;
-        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-        for (qsizetype i = 0; i < paths.size(); ++i) {
-            pool.start([&images, &paths, i, deviceSize] {
-                images[static_cast<std::size_t>(i)] = DecodeFaceImage(paths[i], deviceSize);
-            });
-        }
-        pool.waitForDone();
-    }
-    QList<QPixmap> faces;
-    faces.reserve(paths.size());
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        faces.append(
-            FaceFromImage(paths[i], std::move(images[static_cast<std::size_t>(i)]), ratio));
-    return faces;
 }
 
 } // namespace decks

@@ -38,10 +38,4 @@ QPixmap LoadBackPicture(const QString& path, qreal ratio);
 // What LoadFacePicture makes of a decoded image (null: the name card).
 QPixmap FaceFromImage(const QString& path, QImage image, qreal ratio);
 
-// The faces of several files, in the order of paths, each as LoadFacePicture
-// gives it. The files are decoded side by side on the machine's cores: a deal
-// of camera photos is bound by the JPEG decoder, about 50 ms per 12-megapixel
-// photo even at card size. Call it from the GUI thread, with distinct paths.
-QList<QPixmap> LoadFacePictures(const QStringList& paths, qreal ratio = 1);
-
 } // namespace decks

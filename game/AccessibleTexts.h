@@ -14,7 +14,8 @@ QString CardAccessibleName(int number, CardSight sight, const QString& faceName)
 
 // The name a picture card is known by: its file name without the extension
 // and without the "_1" or "_2" that marks the two halves of a pair
-// ("chat_1.jpg" and "chat.jpg" both give "chat").
+// ("chat_1.jpg" and "chat.jpg" both give "chat"), its dashes and underscores
+// read as blanks ("chat-noir_2.jpg" gives "chat noir").
 QString FaceNameOfPictureFile(const QString& fileName);
 
 // "Score de Paul : 3"; a player without a name is "Joueur 1" or "Joueur 2".

@@ -12,7 +12,6 @@
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 
 namespace game {
 
@@ -53,11 +52,11 @@ void frmMemory::StartFaceDecoding(bool withBack) {
 void frmMemory::DecodeDealtPictures(qreal ratio, bool withBack) {
     QStringList paths;
     for (const QString& file : m_faceFiles)
-        paths.append(File1.path + "/" + file);
+        paths.append(m_dealtFolder + "/" + file);
     // The back, when it is decoded here, comes after the faces in the list and
     // first in the queue: every card shows it.
     if (withBack)
-        paths.append(File1.path + "/" + m_backFile);
+        paths.append(m_dealtFolder + "/" + m_backFile);
     m_faceLoader->start(
         paths, ratio, [this](int file, QImage image) { ShowDecodedFace(file, std::move(image)); },
         withBack ? static_cast<int>(m_faceFiles.size()) : -1);
@@ -84,7 +83,7 @@ void frmMemory::ShowDecodedFace(int file, QImage image) {
         ShowDecodedBack(std::move(image));
         return;
     }
-    const QPixmap face = decks::FaceFromImage(File1.path + "/" + m_faceFiles.at(file),
+    const QPixmap face = decks::FaceFromImage(m_dealtFolder + "/" + m_faceFiles.at(file),
                                               std::move(image), m_pictureRatio);
     for (int cell = 0; cell < 20; ++cell) {
         if (m_faceFileOfCell[cell] != file)
@@ -102,6 +101,11 @@ void frmMemory::ShowDecodedFace(int file, QImage image) {
 void frmMemory::DropFaceDecoding() {
     m_faceLoader->drop();
     m_faceFiles.clear();
+    // A back still waiting for its decode would otherwise be loaded at the
+    // next change of density, over the default back the board shows again.
+    m_backFile.clear();
+    m_backInBackground = false;
+    m_dealtFolder.clear();
     m_drawnTexts.clear();
 }
 
@@ -161,16 +165,6 @@ void frmMemory::ShowPlayerPictures() {
     }
 }
 
-void frmMemory::WatchScreenRatio() {
-    QWindow* window = windowHandle();
-    if (!window)
-        return;
-    if (m_watchedWindow == window)
-        return;
-    m_watchedWindow = window;
-    connect(window, &QWindow::screenChanged, this, [this] { RedrawAtRatio(devicePixelRatioF()); });
-}
-
 void frmMemory::RedrawAtRatio(qreal ratio) {
     if (ratio <= 0 || qFuzzyCompare(ratio, m_pictureRatio))
         return;
@@ -196,9 +190,9 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
         setWindowIcon(platform::programIcon(ratio));
     const bool backInBackground =
         !m_backFile.isEmpty() && !m_faceFiles.isEmpty() &&
-        decks::DecodesSlowly(File1.path + "/" + m_backFile, decks::cardDeviceSize(ratio));
+        decks::DecodesSlowly(m_dealtFolder + "/" + m_backFile, decks::cardDeviceSize(ratio));
     if (!m_backFile.isEmpty() && !backInBackground) {
-        const QPixmap folderBack = decks::LoadBackPicture(File1.path + "/" + m_backFile, ratio);
+        const QPixmap folderBack = decks::LoadBackPicture(m_dealtFolder + "/" + m_backFile, ratio);
         if (!folderBack.isNull())
             ReplacePictureEverywhere(imgDos->picture(), folderBack);
     }

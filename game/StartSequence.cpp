@@ -82,7 +82,7 @@ void frmMemory::StartSequence() {
     m_backInBackground = false;
     if (m_state.lDeckKind == kFolderEntry) {
         const QString back = decks::FindBackFile(File1.names);
-        const QString path = File1.path + "/" + back;
+        const QString path = m_dealtFolder + "/" + back;
         if (!back.isEmpty() && decks::DecodesSlowly(path, decks::cardDeviceSize(m_pictureRatio))) {
             // A large photo as the back is decoded first of all in the
             // background; the board shows the default back until then.
@@ -152,7 +152,10 @@ bool frmMemory::DealFolder() {
         setCardFaceName(cell, FaceNameOfPictureFile(deal.faceFiles[cell]));
         m_state.sCurrentName = deal.tags[cell];
     }
-    // Decoded once the back is known (StartFaceDecoding).
+    // Decoded once the back is known (StartFaceDecoding). The folder is kept
+    // apart: File1 moves on with every scan of the program's folder, and a
+    // game's faces are drawn again from its own folder long after the deal.
+    m_dealtFolder = File1.path;
     m_faceFiles = files;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
 #include "platform/ProgramPaths.h"
+#include "platform/ScreenRatioWatch.h"
 #include "platform/Twips.h"
 #include "themes/frmEditeur.h"
 
@@ -250,7 +251,7 @@ void frmMemory::Form_Load() {
     };
     loadDefault(imgDefautDos, app::sAppPath + "/dos_defaut.jpg", true, m_defaultBackPath);
     loadDefault(imgDefautFace, app::sAppPath + "/face_defaut.jpg", false, m_defaultFacePath);
-    WatchScreenRatio();
+    new platform::ScreenRatioWatch(this, [this](qreal ratio) { RedrawAtRatio(ratio); });
 
     m_smoothing.atStartUp();
     m_state.lSmoothingAtStart = static_cast<std::int32_t>(m_smoothing.smoothingAtStart());

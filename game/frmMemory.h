@@ -265,14 +265,13 @@ private:
     // otherwise drawn again from its file or the built-in one.
     QPixmap DefaultFacePicture(qreal ratio) const;
     void ShowPlayerPictures();
-    void WatchScreenRatio();
 
     decks::FaceLoader* m_faceLoader = nullptr;
-    QObject* m_watchedWindow = nullptr;
     qreal m_pictureRatio = 1;
     QPixmap m_pendingFace;
     std::array<int, 20> m_faceFileOfCell{};
-    QStringList m_faceFiles;         // folder deal: the files decoded, in the folder
+    QString m_dealtFolder;           // folder deal: where the faces and the back come from
+    QStringList m_faceFiles;         // folder deal: the files decoded, in that folder
     QString m_backFile;              // folder deal: the back's file, or none
     bool m_backInBackground = false; // it is decoded with the faces
     QString m_defaultBackPath;       // "dos_defaut.jpg" when it was taken, or none

@@ -7,28 +7,15 @@
 
 namespace platform {
 
-namespace {
-
-// The most memory one decoded picture may take. A header can claim any size
-// (60000 x 60000 pixels is 14 GB, and still 225 MB at the JPEG decoder's
-// smallest scale): the reader refuses to allocate beyond this and the picture
-// counts as one that cannot be decoded. A 12-megapixel photo decoded whole
-// takes 48 MB.
-constexpr int kAllocationLimitMb = 128;
-
-} // namespace
+void limitPictureMemory() {
+    QImageReader::setAllocationLimit(kPictureMemoryLimitMb);
+}
 
 QImage loadImage(const QString& path, QSize shownSize) {
     // Only a regular file is opened: opening a FIFO that bears a picture's name
     // would wait for a writer for ever, and a device could be read without end.
     if (!QFileInfo(path).isFile())
         return QImage();
-    static const bool limited = [] {
-        QImageReader::setAllocationLimit(kAllocationLimitMb);
-        return true;
-    }();
-    Q_UNUSED(limited);
-
     QImageReader reader(path);
     // A camera photo is shown the way up it was taken, as its orientation tag says.
     reader.setAutoTransform(true);

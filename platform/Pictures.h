@@ -7,6 +7,18 @@
 
 namespace platform {
 
+// The most memory one decoded picture may take. A header can claim any size
+// (60000 x 60000 pixels is 14 GB, and still 225 MB at the JPEG decoder's
+// smallest scale): the reader refuses to allocate beyond this and the picture
+// counts as one that cannot be decoded. A 12-megapixel photo decoded whole
+// takes 48 MB.
+constexpr int kPictureMemoryLimitMb = 128;
+
+// Puts that limit on every picture reader of the program, on every thread.
+// Called once at start-up, before any picture is read: Qt keeps the limit in
+// one setting that the decoding threads read.
+void limitPictureMemory();
+
 // Loads a BMP, GIF or JPEG picture. When shownSize is valid the picture is
 // decoded straight at about that size, so that a camera photo costs no more
 // than an icon. Gives a null pixmap when the file cannot be decoded.

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -187,21 +188,21 @@ Picture shapePicture(const QString& name, const QPainterPath& shape, const QColo
 
 std::vector<Picture> shapesDeck() {
     return {
-        shapePicture(QStringLiteral("anneau-vert"), ring(), QColor(60, 190, 60)),
-        shapePicture(QStringLiteral("carre-bleu"), square(), QColor(30, 100, 230)),
-        shapePicture(QStringLiteral("cercle-rouge"), circle(), QColor(230, 40, 40)),
-        shapePicture(QStringLiteral("coeur-rose"), heart(), QColor(240, 80, 160)),
-        shapePicture(QStringLiteral("croix-turquoise"), cross(), QColor(20, 190, 190)),
-        shapePicture(QStringLiteral("etoile-jaune"), star(5, 80, 34), QColor(250, 200, 0)),
-        shapePicture(QStringLiteral("fleche-corail"), arrow(), QColor(250, 110, 80)),
-        shapePicture(QStringLiteral("goutte-bleu-ciel"), drop(), QColor(70, 170, 250)),
-        shapePicture(QStringLiteral("hexagone-violet"), regularPolygon(6, 75, 0),
+        shapePicture(QStringLiteral("anneau vert"), ring(), QColor(60, 190, 60)),
+        shapePicture(QStringLiteral("carré bleu"), square(), QColor(30, 100, 230)),
+        shapePicture(QStringLiteral("cercle rouge"), circle(), QColor(230, 40, 40)),
+        shapePicture(QStringLiteral("cœur rose"), heart(), QColor(240, 80, 160)),
+        shapePicture(QStringLiteral("croix turquoise"), cross(), QColor(20, 190, 190)),
+        shapePicture(QStringLiteral("étoile jaune"), star(5, 80, 34), QColor(250, 200, 0)),
+        shapePicture(QStringLiteral("flèche corail"), arrow(), QColor(250, 110, 80)),
+        shapePicture(QStringLiteral("goutte bleu ciel"), drop(), QColor(70, 170, 250)),
+        shapePicture(QStringLiteral("hexagone violet"), regularPolygon(6, 75, 0),
                      QColor(140, 60, 200)),
-        shapePicture(QStringLiteral("losange-orange"), regularPolygon(4, 80, -M_PI / 2),
+        shapePicture(QStringLiteral("losange orange"), regularPolygon(4, 80, -M_PI / 2),
                      QColor(250, 140, 0)),
-        shapePicture(QStringLiteral("lune-indigo"), moon(), QColor(75, 60, 180)),
-        shapePicture(QStringLiteral("nuage-gris"), cloud(), QColor(150, 160, 175)),
-        shapePicture(QStringLiteral("triangle-vert-pomme"), regularPolygon(3, 82, -M_PI / 2),
+        shapePicture(QStringLiteral("lune indigo"), moon(), QColor(75, 60, 180)),
+        shapePicture(QStringLiteral("nuage gris"), cloud(), QColor(150, 160, 175)),
+        shapePicture(QStringLiteral("triangle vert pomme"), regularPolygon(3, 82, -M_PI / 2),
                      QColor(150, 210, 30)),
     };
 }
@@ -258,9 +259,11 @@ std::vector<Picture> numbersDeck() {
     std::vector<Picture> pictures;
     for (int i = 0; i < words.size(); ++i) {
         const QColor colour = QColor::fromHsv((i * 137) % 360, 235, 200);
-        const QString stem = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         const QString number = QString::number(i + 1);
         const QString word = words[i];
+        // Both cards of a pair are named by the number's word, as a child
+        // says it: "sept_1.jpg" shows 7, "sept_2.jpg" the word.
+        const QString stem = word;
         // The number card: the digits and as many dots round the edge.
         pictures.push_back(
             {stem + QStringLiteral("_1.jpg"), [=](QPainter& painter) {
@@ -335,6 +338,7 @@ bool writeDeck(const QString& programDir, const QString& deckName,
     marker.close();
 
     bool ok = save(back, folder.filePath(backName), backFormat);
+    QStringList drawn{backName};
     const QImage paper = blankCard(QColor(255, 253, 240), QColor(250, 240, 215));
     for (const Picture& face : faces) {
         QImage image = paper;
@@ -342,6 +346,22 @@ bool writeDeck(const QString& programDir, const QString& deckName,
         face.draw(painter);
         painter.end();
         ok = save(image, folder.filePath(face.fileName), "JPG") && ok;
+        drawn.append(face.fileName);
+    }
+    // A picture an earlier build drew under another name would be dealt
+    // beside the new ones: the deck is this program's, so it goes.
+    for (const QString& picture : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString suffix = QFileInfo(picture).suffix().toLower();
+        const bool isPicture = suffix == QLatin1String("bmp") || suffix == QLatin1String("gif") ||
+                               suffix == QLatin1String("jpeg") || suffix == QLatin1String("jpg");
+        if (!isPicture || drawn.contains(picture))
+            continue;
+        if (folder.remove(picture)) {
+            say(QStringLiteral("Ancienne image retirée de « %1 » : %2").arg(deckName, picture));
+        } else {
+            say(QStringLiteral("Impossible de retirer %1").arg(folder.filePath(picture)));
+            ok = false;
+        }
     }
     say(QStringLiteral("Jeu d'exemple « %1 » : %2 images.").arg(deckName).arg(faces.size()));
     return ok;

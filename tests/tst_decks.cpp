@@ -1,8 +1,11 @@
+#include "decks/FaceLoader.h"
 #include "decks/Faces.h"
 #include "decks/Folder.h"
 #include "decks/FolderDeal.h"
 #include "decks/Names.h"
+#include "game/AccessibleTexts.h"
 #include "platform/Pictures.h"
+#include "support/BackgroundDecode.h"
 #include "support/Fakes.h"
 
 #include <QCoreApplication>
@@ -10,7 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <stdexcept>
 
@@ -101,10 +107,13 @@ private slots:
     void loadsPictureFormats_data();
     void loadsPictureFormats();
     void largePhotoIsDecodedSmall();
-    void batchLoadMatchesSingleLoads();
+    void backgroundDecodesMatchSingleLoads();
+    void decodingThreadsAreCapped_data();
+    void decodingThreadsAreCapped();
 
     void sampleDecksArePlayable_data();
     void sampleDecksArePlayable();
+    void sampleDecksDrawnAgainLoseOldPictures();
 };
 
 // ---- Names ------------------------------------------------------------------
@@ -595,7 +604,7 @@ void TestDecks::largePhotoIsDecodedSmall() {
              qPrintable(QStringLiteral("%1x%2").arg(face.width()).arg(face.height())));
 }
 
-void TestDecks::batchLoadMatchesSingleLoads() {
+void TestDecks::backgroundDecodesMatchSingleLoads() {
     QTemporaryDir dir;
     QStringList paths;
     for (int i = 0; i < 6; ++i) {
@@ -615,13 +624,35 @@ void TestDecks::batchLoadMatchesSingleLoads() {
     broken.close();
     paths << broken.fileName() << dir.filePath("absent.jpg");
 
-    const QList<QPixmap> faces = decks::LoadFacePictures(paths);
-    QCOMPARE(faces.size(), paths.size());
+    const QList<QImage> images = fixture::DecodeInBackground(paths);
+    QCOMPARE(images.size(), paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        QVERIFY2(!faces[i].isNull(), qPrintable(paths[i]));
-        QCOMPARE(faces[i].toImage(), decks::LoadFacePicture(paths[i]).toImage());
+        const QPixmap face = decks::FaceFromImage(paths[i], images[i], 1);
+        QVERIFY2(!face.isNull(), qPrintable(paths[i]));
+        QCOMPARE(face.toImage(), decks::LoadFacePicture(paths[i]).toImage());
     }
-    QVERIFY(decks::LoadFacePictures({}).isEmpty());
+    QVERIFY(fixture::DecodeInBackground({}).isEmpty());
+}
+
+// However many cores, at most two pictures are decoded at once, so that a
+// folder of huge pictures stays within twice the memory one may take.
+void TestDecks::decodingThreadsAreCapped_data() {
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("unknown") << -1 << 1;
+    QTest::newRow("none said") << 0 << 1;
+    QTest::newRow("one core") << 1 << 1;
+    QTest::newRow("two cores") << 2 << 2;
+    QTest::newRow("three cores") << 3 << 2;
+    QTest::newRow("sixty-four cores") << 64 << 2;
+}
+
+void TestDecks::decodingThreadsAreCapped() {
+    QFETCH(int, cores);
+    QFETCH(int, threads);
+    QCOMPARE(decks::DecodingThreads(cores), threads);
+    const decks::ThreadFaceDecoder decoder;
+    QCOMPARE(decoder.parallelism(), decks::DecodingThreads(QThread::idealThreadCount()));
 }
 
 // ---- The sample decks the build draws into the program directory -------------
@@ -629,13 +660,15 @@ void TestDecks::batchLoadMatchesSingleLoads() {
 void TestDecks::sampleDecksArePlayable_data() {
     QTest::addColumn<QString>("deck");
     QTest::addColumn<bool>("partners");
-    QTest::newRow("Formes et couleurs") << "Formes et couleurs" << false;
-    QTest::newRow("Chiffres et mots") << "Chiffres et mots" << true;
+    QTest::addColumn<QString>("oneName"); // one card's spoken name
+    QTest::newRow("Formes et couleurs") << "Formes et couleurs" << false << "carré bleu";
+    QTest::newRow("Chiffres et mots") << "Chiffres et mots" << true << "sept";
 }
 
 void TestDecks::sampleDecksArePlayable() {
     QFETCH(QString, deck);
     QFETCH(bool, partners);
+    QFETCH(QString, oneName);
     // Test programs land in the program directory, beside the sample decks.
     const QString folder = QCoreApplication::applicationDirPath() + '/' + deck;
     QVERIFY2(QFileInfo(folder).isDir(),
@@ -650,6 +683,19 @@ void TestDecks::sampleDecksArePlayable() {
         QVERIFY2(QFileInfo(path).size() <= 16 * 1024, qPrintable(name));
         QVERIFY2(!platform::loadPicture(path).isNull(), qPrintable(name));
     }
+    // Every card is named as a child says it: words only, no number written
+    // in digits, no dash or underscore.
+    QStringList spoken;
+    for (const QString& name : list) {
+        if (decks::IsBackInDeal(name))
+            continue;
+        spoken.append(game::FaceNameOfPictureFile(name));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\p{L}+( \\p{L}+)*$"))
+                     .match(spoken.last())
+                     .hasMatch(),
+                 qPrintable(name));
+    }
+    QVERIFY2(spoken.contains(oneName), qPrintable(spoken.join(", ")));
 
     fakes::Random random;
     int calls = 0;
@@ -662,6 +708,38 @@ void TestDecks::sampleDecksArePlayable() {
             countOf(deal.faceFiles, deal.faceFiles[static_cast<std::size_t>(cell)]) == 2;
         QCOMPARE(sameFaces, !partners);
     }
+}
+
+// Drawn again into its own folder, a sample deck loses the pictures an
+// earlier build drew under other names; a player's folder of the same name
+// (without the build's marker) is never touched.
+void TestDecks::sampleDecksDrawnAgainLoseOldPictures() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString numbers = dir.filePath("Chiffres et mots");
+    const QString shapes = dir.filePath("Formes et couleurs");
+    QVERIFY(QDir().mkpath(numbers) && QDir().mkpath(shapes));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(numbers + "/.cartapareil-exemple", "exemple"));
+    QVERIFY(write(numbers + "/07_1.jpg", kWhiteGif));
+    QVERIFY(write(numbers + "/notes.txt", "garder"));
+    QVERIFY(write(shapes + "/carre-bleu.jpg", kWhiteGif));
+
+    QProcess tool;
+    tool.start(QStringLiteral(SAMPLE_DECKS_TOOL), {dir.path()});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 0);
+
+    const QStringList drawn = QDir(numbers).entryList(QDir::Files);
+    QVERIFY(!drawn.contains("07_1.jpg"));
+    QVERIFY(drawn.contains("notes.txt"));
+    QVERIFY(drawn.contains("sept_1.jpg") && drawn.contains("sept_2.jpg"));
+    QCOMPARE(decks::CountFacePictures(decks::PictureFiles(numbers)), 24);
+    QCOMPARE(QDir(shapes).entryList(QDir::Files), QStringList{"carre-bleu.jpg"});
 }
 
 QTEST_MAIN(TestDecks)

@@ -11,9 +11,13 @@
 #include "platform/Timer.h"
 #include "support/ExifJpeg.h"
 #include "support/ScriptedDecoder.h"
+#include "themes/frmEditeur.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
+#include <memory>
 
 using fixture::Game;
 
@@ -72,12 +76,27 @@ QImage halves(QSize size) {
     return image;
 }
 
-bool reddish(const QColor& c) {
-    return c.red() > 150 && c.blue() < 100;
-}
-bool bluish(const QColor& c) {
-    return c.blue() > 150 && c.red() < 100;
-}
+// The real decoder, counting the decodes it is given and the answers it delivers.
+class CountingDecoder final : public decks::IFaceDecoder {
+public:
+    struct Counts {
+        int started = 0;
+        int answered = 0;
+    };
+    explicit CountingDecoder(std::shared_ptr<Counts> counts) : m_counts(std::move(counts)) {}
+    void decode(const QString& path, QSize deviceSize, std::function<void(QImage)> done) override {
+        ++m_counts->started;
+        m_real.decode(path, deviceSize, [counts = m_counts, done = std::move(done)](QImage image) {
+            ++counts->answered;
+            done(std::move(image));
+        });
+    }
+    int parallelism() const override { return m_real.parallelism(); }
+
+private:
+    std::shared_ptr<Counts> m_counts;
+    decks::ThreadFaceDecoder m_real;
+};
 
 } // namespace
 
@@ -153,6 +172,8 @@ private slots:
                 spoken.append(
                     QAccessible::queryAccessibleInterface(event.object())->text(QAccessible::Name));
         });
+        // The sink holds this test's locals: gone with them, whichever check fails.
+        const auto removeSink = qScopeGuard([] { game::a11y::setEventSink(nullptr); });
         QVERIFY(g.startDeal("Photos"));
         auto& w = g.window();
         const int cell = g.queuedCell();
@@ -171,7 +192,6 @@ private slots:
         QCOMPARE(spoken, QStringList{turned});
         QCOMPARE(QAccessible::queryAccessibleInterface(w.imgCase[cell])->text(QAccessible::Name),
                  turned);
-        game::a11y::setEventSink(nullptr);
     }
 
     void pairTurnedBeforeItsFaceIsDecoded() {
@@ -270,6 +290,71 @@ private slots:
         QVERIFY(g.showsColourOf(turned, "Grand"));
     }
 
+    // Finish a game of one folder, rescan the program's folder (closing the
+    // editor does), then move to a screen of another density: the faces and
+    // the back are drawn again from the folder dealt, not from the folder the
+    // scan ended on, though it holds files of the same names.
+    void facesRedrawnFromTheDealtFolder() {
+        Scripted g;
+        QVERIFY(g.ready);
+        const QStringList files = Game::plainNames(10) << QStringLiteral("dos.bmp");
+        QVERIFY(g.addFolder("Alpha", files));
+        QVERIFY(g.addFolder("Zoulou", files));
+        auto& w = g.window();
+        w.xUpdateDossiers();
+        QVERIFY(g.startDeal("Alpha"));
+        g.decoder->finishAll();
+        for (const auto& [first, second] : g.pairList()) {
+            g.click(first);
+            g.click(second);
+        }
+        QCOMPARE(w.state().iPairsFound, std::int16_t(9));
+        QVERIFY(!w.fraJeu->isEnabled());
+
+        w.xShowEditor();
+        w.editorWindow()->cmdFermer_Click();
+        // The scan ended on the other folder.
+        QVERIFY2(w.File1.path.endsWith("/Zoulou"), qPrintable(w.File1.path));
+
+        const int before = static_cast<int>(g.decoder->started.size());
+        w.RedrawAtRatio(w.pictureRatio() + 1);
+        g.decoder->finishAll();
+        QCOMPARE(static_cast<int>(g.decoder->started.size()), before + 10);
+        for (int cell = 0; cell < 20; ++cell) {
+            QVERIFY(g.showsFace(cell));
+            QVERIFY2(g.showsColourOf(cell, "Alpha"), qPrintable(w.imgCase[cell]->tag));
+        }
+        QVERIFY(fixture::sameColour(fixture::colourOf(w.imgDos->picture()),
+                                    g.colourOfFile("Alpha", "dos.bmp")));
+    }
+
+    // A game stopped while its large back was still to be decoded leaves the
+    // default back on the board, at any density.
+    void stoppedGameForgetsItsPendingBack() {
+        Scripted g;
+        QVERIFY(g.ready);
+        QVERIFY(g.addPlainFolder("Grand"));
+        QVERIFY(g.addFolder("Grand", {"dos.jpg"}, QSize(2400, 1800)));
+        auto& w = g.window();
+        w.xUpdateDossiers();
+        QVERIFY(g.startDeal("Grand"));
+        QCOMPARE(g.decoder->started.first(), QString("dos.jpg"));
+        g.click(g.queuedCell());
+        g.platform.dialogs.messageAnswers = {platform::kAnswerOk};
+        g.pressKey(Qt::Key_Escape);
+        QVERIFY(!w.tmrChrono->isEnabled());
+        g.decoder->finishAll();
+
+        const int before = static_cast<int>(g.decoder->started.size());
+        w.RedrawAtRatio(w.pictureRatio() + 1);
+        g.decoder->finishAll();
+        QCOMPARE(static_cast<int>(g.decoder->started.size()), before);
+        const QColor folderBack = g.colourOfFile("Grand", "dos.jpg");
+        QVERIFY(!fixture::sameColour(fixture::colourOf(w.imgDefautDos->picture()), folderBack));
+        for (int cell = 0; cell < 20; ++cell)
+            QVERIFY(g.showsDefaultBack(cell));
+    }
+
     void stoppedGameDropsItsFaces() {
         Scripted g;
         QVERIFY(g.ready);
@@ -302,64 +387,109 @@ private slots:
         g.unload();
     }
 
-    // With the real decoder, the window goes while photos are being decoded:
-    // nothing is left running and no answer arrives afterwards.
+    // With the real decoder, the window is closed, or goes, while photos are
+    // being decoded: no decode starts afterwards, the answers of those in
+    // flight change nothing, and none arrives once the window is gone.
+    void closedWindowWithRealDecoder_data() {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("closed and destroyed") << true;
+    }
     void closedWindowWithRealDecoder() {
+        QFETCH(bool, destroyed);
         Game g;
         QVERIFY(g.addFolder("Photos", Game::plainNames(10, ".jpg"), QSize(1600, 1200)));
-        g.load();
+        auto& w = g.load();
+        const auto counts = std::make_shared<CountingDecoder::Counts>();
+        w.setFaceDecoder(std::make_unique<CountingDecoder>(counts));
         g.openList();
         const QPoint point = g.linePoint(g.lineOf("Photos"));
         g.hover(point);
         g.release(point);
         QVERIFY(g.isDealt());
-        QVERIFY(g.window().faceLoader().remaining() > 0);
-        g.window().close();
-        g.unload();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
+        // The answers come through the event loop, which has not run since the deal.
+        const int inFlight = counts->started;
+        QVERIFY(inFlight > 0);
+        QCOMPARE(counts->answered, 0);
+        QVERIFY(w.faceLoader().remaining() > inFlight);
+
+        w.close();
+        QCOMPARE(w.faceLoader().remaining(), 0);
+        if (destroyed) {
+            g.unload();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(counts->answered, 0);
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return w.faceLoader().running() == 0; }, 20000));
+            QCOMPARE(counts->answered, inFlight);
+            for (int cell = 0; cell < 20; ++cell) {
+                QVERIFY(w.state().aFaces[cell].cacheKey() == w.pendingFace().cacheKey());
+                QVERIFY(g.faceDown(cell));
+            }
+        }
+        QCOMPARE(counts->started, inFlight);
     }
 
+    // The preview stored with red, blue, yellow and white quarters (top left,
+    // top right, bottom left, bottom right), shown as each of the eight tags
+    // says: the letters give the quarters as seen, in the same order.
     void previewTurnedAsTagged_data() {
         QTest::addColumn<int>("orientation");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QPoint>("redAt"); // in tenths of the width and height
-        QTest::addColumn<QPoint>("blueAt");
         QTest::addColumn<bool>("motorola");
-        QTest::newRow("upright") << 1 << QSize(240, 160) << QPoint(2, 5) << QPoint(8, 5) << false;
-        QTest::newRow("mirrored") << 2 << QSize(240, 160) << QPoint(8, 5) << QPoint(2, 5) << false;
-        QTest::newRow("upside down")
-            << 3 << QSize(240, 160) << QPoint(8, 5) << QPoint(2, 5) << false;
-        QTest::newRow("quarter clockwise")
-            << 6 << QSize(160, 240) << QPoint(5, 2) << QPoint(5, 8) << false;
-        QTest::newRow("quarter clockwise, Motorola order")
-            << 6 << QSize(160, 240) << QPoint(5, 2) << QPoint(5, 8) << true;
-        QTest::newRow("quarter anticlockwise")
-            << 8 << QSize(160, 240) << QPoint(5, 8) << QPoint(5, 2) << false;
+        QTest::addColumn<QString>("quarters");
+        QTest::newRow("1 upright") << 1 << false << "RBYW";
+        QTest::newRow("2 mirrored") << 2 << false << "BRWY";
+        QTest::newRow("3 upside down") << 3 << false << "WYBR";
+        QTest::newRow("4 flipped top to bottom") << 4 << false << "YWRB";
+        QTest::newRow("5 mirrored along the main diagonal") << 5 << false << "RYBW";
+        QTest::newRow("6 quarter clockwise") << 6 << false << "YRWB";
+        QTest::newRow("6 quarter clockwise, Motorola order") << 6 << true << "YRWB";
+        QTest::newRow("7 mirrored along the other diagonal") << 7 << false << "WBYR";
+        QTest::newRow("8 quarter anticlockwise") << 8 << false << "BWRY";
+        QTest::newRow("8 quarter anticlockwise, Motorola order") << 8 << true << "BWRY";
     }
     void previewTurnedAsTagged() {
         QFETCH(int, orientation);
-        QFETCH(QSize, size);
-        QFETCH(QPoint, redAt);
-        QFETCH(QPoint, blueAt);
         QFETCH(bool, motorola);
+        QFETCH(QString, quarters);
+        const QHash<QChar, QColor> colours{{'R', QColor(220, 30, 30)},
+                                           {'B', QColor(30, 30, 220)},
+                                           {'Y', QColor(230, 210, 30)},
+                                           {'W', QColor(240, 240, 240)}};
+        const QSize stored(240, 160);
+        QImage preview(stored, QImage::Format_RGB32);
+        {
+            QPainter painter(&preview);
+            const int w = stored.width() / 2, h = stored.height() / 2;
+            painter.fillRect(QRect(0, 0, w, h), colours['R']);
+            painter.fillRect(QRect(w, 0, w, h), colours['B']);
+            painter.fillRect(QRect(0, h, w, h), colours['Y']);
+            painter.fillRect(QRect(w, h, w, h), colours['W']);
+        }
         QTemporaryDir dir;
         const QString path = dir.filePath("photo.jpg");
         QImage photo(900, 600, QImage::Format_RGB32);
         photo.fill(QColor(30, 200, 30));
         const QByteArray bytes = fixture::withExifPreview(
-            fixture::jpegBytes(photo), fixture::jpegBytes(halves(QSize(240, 160))), orientation,
-            motorola);
+            fixture::jpegBytes(photo), fixture::jpegBytes(preview), orientation, motorola);
         QVERIFY(fixture::writeBytes(path, bytes));
 
         // Large enough for the card: the preview, turned.
         const QImage face = decks::DecodeFaceImage(path, QSize(111, 111));
-        QCOMPARE(face.size(), size);
-        const auto at = [&](QPoint tenths) {
-            return face.pixelColor(face.width() * tenths.x() / 10, face.height() * tenths.y() / 10);
-        };
-        QVERIFY2(reddish(at(redAt)), qPrintable(at(redAt).name()));
-        QVERIFY2(bluish(at(blueAt)), qPrintable(at(blueAt).name()));
+        QCOMPARE(face.size(), orientation >= 5 ? stored.transposed() : stored);
+        QString seen;
+        for (const QPoint quarter : {QPoint(1, 1), QPoint(3, 1), QPoint(1, 3), QPoint(3, 3)}) {
+            const QColor colour =
+                face.pixelColor(face.width() * quarter.x() / 4, face.height() * quarter.y() / 4);
+            QChar nearest = '?';
+            for (auto it = colours.cbegin(); it != colours.cend(); ++it) {
+                if (fixture::sameColour(colour, it.value(), 40))
+                    nearest = it.key();
+            }
+            seen.append(nearest);
+        }
+        QCOMPARE(seen, quarters);
 
         // Smaller than the card at twice the density: the photo itself.
         const QImage sharp = decks::DecodeFaceImage(path, QSize(222, 222));

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using fixture::Game;
 
@@ -153,13 +154,25 @@ private slots:
         QTest::newRow("second half") << "chat_2.GIF"
                                      << "chat";
         QTest::newRow("other number kept") << "chat_3.jpg"
-                                           << "chat_3";
+                                           << "chat 3";
         QTest::newRow("two dots") << "le.chat.bmp"
                                   << "le.chat";
         QTest::newRow("blank inside") << "chat noir_1.jpeg"
                                       << "chat noir";
         QTest::newRow("only the suffix") << "_1.jpg"
-                                         << "_1";
+                                         << "1";
+        QTest::newRow("accents and blanks") << "carré bleu.jpg"
+                                            << "carré bleu";
+        QTest::newRow("dashes") << "goutte-bleu-ciel.jpg"
+                                << "goutte bleu ciel";
+        QTest::newRow("underscores and a half") << "chat_noir_2.jpg"
+                                                << "chat noir";
+        QTest::newRow("number's word") << "sept_1.jpg"
+                                       << "sept";
+        QTest::newRow("runs of them") << "arc--en__ciel-.bmp"
+                                      << "arc en ciel";
+        QTest::newRow("nothing but a dash") << "-.jpg"
+                                            << "-";
     }
     void faceNameOfPictureFile() {
         QFETCH(QString, file);
@@ -761,6 +774,68 @@ private slots:
         QCOMPARE(e->txtTailleGrille->text().toInt(), size.toInt() + 1);
         QTest::keyClick(e->vscTailleGrille, Qt::Key_Down);
         QCOMPARE(e->txtTailleGrille->text(), size);
+    }
+
+    // Each key and the wheel move the editor's scroll bars the way they point:
+    // the element scroller forwards with Right, Page Down and the wheel turned
+    // down; the size scroller to a larger size with Up, Page Up and the wheel
+    // turned up, as its top end is the larger size.
+    void editorScrollBarsStepTheWayTheyPoint_data() {
+        QTest::addColumn<bool>("elements");
+        QTest::addColumn<int>("key"); // none: the wheel
+        QTest::addColumn<int>("wheel");
+        QTest::addColumn<int>("direction");
+        QTest::newRow("element, Right") << true << int(Qt::Key_Right) << 0 << 1;
+        QTest::newRow("element, Left") << true << int(Qt::Key_Left) << 0 << -1;
+        QTest::newRow("element, Page Down") << true << int(Qt::Key_PageDown) << 0 << 1;
+        QTest::newRow("element, Page Up") << true << int(Qt::Key_PageUp) << 0 << -1;
+        QTest::newRow("element, End") << true << int(Qt::Key_End) << 0 << 1;
+        QTest::newRow("element, Home") << true << int(Qt::Key_Home) << 0 << -1;
+        QTest::newRow("element, wheel down") << true << 0 << -120 << 1;
+        QTest::newRow("element, wheel up") << true << 0 << 120 << -1;
+        QTest::newRow("size, Up") << false << int(Qt::Key_Up) << 0 << 1;
+        QTest::newRow("size, Down") << false << int(Qt::Key_Down) << 0 << -1;
+        QTest::newRow("size, Page Up") << false << int(Qt::Key_PageUp) << 0 << 1;
+        QTest::newRow("size, Page Down") << false << int(Qt::Key_PageDown) << 0 << -1;
+        QTest::newRow("size, wheel up") << false << 0 << 120 << 1;
+        QTest::newRow("size, wheel down") << false << 0 << -120 << -1;
+    }
+    void editorScrollBarsStepTheWayTheyPoint() {
+        QFETCH(bool, elements);
+        QFETCH(int, key);
+        QFETCH(int, wheel);
+        QFETCH(int, direction);
+        KeyGame g;
+        QVERIFY(g.ready);
+        QVERIFY(fixture::writeBytes(g.programDir() + "/Cartapareil.ini",
+                                    "[Th\xe8mes]\r\nNombres=Arial;;30;0,0,0;[1-20];\r\n"));
+        g.key(Qt::Key_F9);
+        themes::frmEditeur* e = g.window().editorWindow();
+        QVERIFY(e->isVisible());
+        QApplication::setActiveWindow(e);
+        e->selectThemeLine(0);
+        if (elements)
+            e->setElementValue(10);
+        QScrollBar* bar = elements ? e->hscElement : e->vscTailleGrille;
+        const auto shown = [&] {
+            return elements ? e->pctCarte1->shownText().toInt()
+                            : e->txtTailleGrille->text().toInt();
+        };
+        const int before = shown();
+        QCOMPARE(before, elements ? 11 : 30);
+
+        bar->setFocus();
+        if (key) {
+            QTest::keyClick(bar, Qt::Key(key));
+        } else {
+            const QPointF middle = QRectF(bar->rect()).center();
+            QWheelEvent turn(middle, bar->mapToGlobal(middle), QPoint(), QPoint(0, wheel),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &turn);
+        }
+        const int after = shown();
+        QVERIFY2((after - before) * direction > 0,
+                 qPrintable(QString("%1 to %2").arg(before).arg(after)));
     }
 };
 

@@ -163,7 +163,10 @@ private slots:
 
     void windowPicturesAndFaces() {
         Game g;
-        QVERIFY(g.addPlainFolder("Photos", 10, QSize(400, 300)));
+        // Photos far larger than a card at any density tried here, so that one
+        // decoded at its full size shows.
+        const QSize photo(1200, 900);
+        QVERIFY(g.addPlainFolder("Photos", 10, photo));
         auto& w = g.load();
         QVERIFY(qFuzzyCompare(w.pictureRatio(), screenRatio()));
         checkPicture(w.imgDefautDos->picture(), QSize(111, 111), "default back");
@@ -175,12 +178,14 @@ private slots:
         QVERIFY(g.deal("Photos"));
         checkPicture(w.imgDos->picture(), QSize(111, 111), "back");
         const QSize card = decks::cardDeviceSize(screenRatio());
+        QVERIFY(photo.width() > 2 * card.width() && photo.height() > 2 * card.height());
         for (int cell = 0; cell < 20; ++cell) {
             const QPixmap& face = w.state().aFaces[cell];
             QVERIFY(qFuzzyCompare(face.devicePixelRatio(), screenRatio()));
             // At least the card's device size, never the photo's full size.
             QVERIFY(face.width() >= card.width() && face.height() >= card.height());
-            QVERIFY(face.width() < 400 * screenRatio() || face.width() <= 2 * card.width());
+            QVERIFY2(face.width() <= 2 * card.width() && face.height() <= 2 * card.height(),
+                     qPrintable(QString("%1 x %2").arg(face.width()).arg(face.height())));
         }
 
         // The editor's previews too.

@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
 #include "platform/Timer.h"
+#include "support/BackgroundDecode.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -294,6 +295,8 @@ private slots:
     void initTestCase() {
         platform::Timer::setManualMode(true);
         platform::installFontSubstitutions();
+        // As the program does at start-up.
+        platform::limitPictureMemory();
     }
 
     void startsAndPlays_data() {
@@ -378,7 +381,9 @@ private slots:
         // Opening it would wait here for ever.
         QVERIFY(platform::loadImage(path).isNull());
         QVERIFY(!decks::LoadFacePicture(path).isNull());
-        QCOMPARE(decks::LoadFacePictures({path}).size(), 1);
+        const QList<QImage> decoded = fixture::DecodeInBackground({path});
+        QCOMPARE(decoded.size(), 1);
+        QVERIFY(decoded.first().isNull());
     }
 
     // Folders and pictures that cannot be read, and a program folder that

@@ -2,6 +2,7 @@
 #include "platform/FontSmoothing.h"
 #include "platform/Pictures.h"
 #include "platform/Random.h"
+#include "platform/ScreenRatioWatch.h"
 #include "platform/SingleInstance.h"
 #include "platform/SortedListBox.h"
 #include "support/Fakes.h"
@@ -11,10 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -297,6 +302,46 @@ private slots:
         const QImage image = platform::loadImage(path, QSize(109, 109));
         QCOMPARE(image.size(), QSize(40, 20));
         QVERIFY(reddish(image.pixelColor(image.width() / 4, image.height() / 2)));
+    }
+
+    // Start-up puts one limit on every picture reader, whichever thread reads.
+    void pictureMemoryIsLimited() {
+        QImageReader::setAllocationLimit(0);
+        platform::limitPictureMemory();
+        QCOMPARE(QImageReader::allocationLimit(), platform::kPictureMemoryLimitMb);
+    }
+
+    // A window moved to another screen is told its ratio there, once per
+    // move, however often it is shown, and also once its native window is
+    // made anew.
+    void screenChangeIsTold() {
+        QWidget window;
+        QList<qreal> told;
+        new platform::ScreenRatioWatch(&window, [&told](qreal ratio) { told.append(ratio); });
+        QScreen* screen = QGuiApplication::primaryScreen();
+        window.show();
+        QWindow* first = window.windowHandle();
+        QVERIFY(first);
+        emit first->screenChanged(screen);
+        QCOMPARE(told, QList<qreal>{window.devicePixelRatioF()});
+
+        window.hide();
+        window.show();
+        emit first->screenChanged(screen);
+        QCOMPARE(told.size(), 2);
+
+        // Put in another window and made a window again, it gets a new
+        // native window.
+        const QPointer<QWindow> gone(first);
+        QWidget host;
+        window.setParent(&host);
+        QVERIFY(gone.isNull());
+        window.setParent(nullptr, Qt::Window);
+        window.show();
+        QWindow* second = window.windowHandle();
+        QVERIFY(second);
+        emit second->screenChanged(screen);
+        QCOMPARE(told.size(), 3);
     }
 
     // --- Sorted list box ------------------------------------------------------

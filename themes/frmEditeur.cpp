@@ -10,6 +10,7 @@
 #include "platform/ImageCell.h"
 #include "platform/NameOrder.h"
 #include "platform/PictureBox.h"
+#include "platform/ScreenRatioWatch.h"
 #include "platform/SortedListBox.h"
 #include "platform/Twips.h"
 #include "settings/AnsiText.h"
@@ -28,7 +29,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QWindow>
 #include <cmath>
 
 namespace themes {
@@ -169,14 +169,7 @@ frmEditeur::frmEditeur(platform::IDialogs& dialogs, EditorHost host, QWidget* pa
     connectEvents();
     Form_Load();
     SetUpEditorAccessibility(*this);
-}
-
-void frmEditeur::WatchScreenRatio() {
-    QWindow* window = windowHandle();
-    if (!window || m_watchedWindow == window)
-        return;
-    m_watchedWindow = window;
-    connect(window, &QWindow::screenChanged, this, [this] { RedrawAtRatio(devicePixelRatioF()); });
+    new platform::ScreenRatioWatch(this, [this](qreal ratio) { RedrawAtRatio(ratio); });
 }
 
 void frmEditeur::RedrawAtRatio(qreal ratio) {
@@ -494,7 +487,6 @@ void frmEditeur::showEvent(QShowEvent* event) {
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
     // Shown on a screen of another density than the one it was drawn for.
-    WatchScreenRatio();
     RedrawAtRatio(devicePixelRatioF());
 }
 

@@ -182,7 +182,6 @@ private:
     void showElementScroller();
     void tellWriteFailure(const QString& what);
     void tellSaveRefused(const QString& why);
-    void WatchScreenRatio();
 
     platform::IDialogs& m_dialogs;
     EditorHost m_host;
@@ -192,7 +191,6 @@ private:
     int m_lineAtPress = -1;        // the line of lstThemes selected when the mouse went down
     std::int32_t m_dlgColour = 0;  // the chooser's colour of its last use
     qreal m_pictureRatio = 1;
-    QObject* m_watchedWindow = nullptr;
 };
 
 } // namespace themes

@@ -45,38 +45,28 @@ QAccessibleInterface* previewFactory(const QString& /*className*/, QObject* obje
     return nullptr;
 }
 
-// Qt's scroll bars take Page Up and Page Down only; the arrows, Home and End
-// step them too once Tab has brought the focus there.
-class ScrollBarKeys : public QObject {
+// Qt's scroll bars take the arrows, Home, End and the page keys, but a
+// horizontal one steps backwards with Left and Right: its controls are
+// inverted, which keeps the wheel and the page keys running forwards.
+// Left and Right are turned round here, and nothing else.
+class HorizontalArrows : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* bar = qobject_cast<QScrollBar*>(watched);
-        if (!bar || event->type() != QEvent::KeyPress)
+        if (!bar || bar->orientation() != Qt::Horizontal || event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return QObject::eventFilter(watched, event);
-        switch (key->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-            return true;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-            return true;
-        case Qt::Key_Home:
-            bar->triggerAction(QAbstractSlider::SliderToMinimum);
-            return true;
-        case Qt::Key_End:
-            bar->triggerAction(QAbstractSlider::SliderToMaximum);
-            return true;
-        default:
+        if (key->key() != Qt::Key_Left && key->key() != Qt::Key_Right)
             return QObject::eventFilter(watched, event);
-        }
+        const bool forwards = (key->key() == Qt::Key_Right) != bar->isRightToLeft();
+        bar->triggerAction(forwards ? QAbstractSlider::SliderSingleStepAdd
+                                    : QAbstractSlider::SliderSingleStepSub);
+        return true;
     }
 };
 
@@ -93,12 +83,10 @@ void SetUpEditorAccessibility(frmEditeur& e) {
     }();
     Q_UNUSED(installed);
 
-    // The scroll bars take the focus from Tab too; their arrows then step them.
-    auto* scrollKeys = new ScrollBarKeys(&e);
-    for (QScrollBar* bar : {e.vscTailleGrille, e.hscElement}) {
+    // The scroll bars take the focus from Tab too; their keys then step them.
+    for (QScrollBar* bar : {e.vscTailleGrille, e.hscElement})
         bar->setFocusPolicy(Qt::TabFocus);
-        bar->installEventFilter(scrollKeys);
-    }
+    e.hscElement->installEventFilter(new HorizontalArrows(&e));
     const std::array<QWidget*, 19> order{
         e.lstThemes,       e.cmdAjouter,      e.cmdSupprimer,   e.cmdRenommer,    e.cbxPoliceGrille,
         e.txtTailleGrille, e.vscTailleGrille, e.chkStyle[0],    e.chkStyle[1],    e.chkStyle[2],

@@ -86,6 +86,8 @@ exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
 grep -qx 'MimeType=application/x-cartapareil-theme;' "$desktop" ||
     fail "2. the menu entry does not declare the theme file type"
 grep -q '<p xml:lang="fr">' "$metainfo" || fail "2. the metainfo has no French description"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "2. the metainfo does not give the program's licence, GPL-3.0-or-later"
 IDENTIFY="$(pick_tool identify)"
 for side in $kIconSides; do
     png="$prefix/share/icons/hicolor/${side}x${side}/apps/$kAppId.png"
