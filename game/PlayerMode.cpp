@@ -45,6 +45,7 @@ void frmMemory::optJoueur_Click(int index) {
         }
     }
     UpdateWindowCaption();
+    describeModeButtons();
     pctDummy->setFocus();
 }
 

@@ -4,7 +4,6 @@
 // controls and the cards with the events they send.
 
 #include "GameFixture.h"
-#include "game/Accessible.h"
 #include "game/AccessibleTexts.h"
 #include "game/FocusRing.h"
 #include "game/Messages.h"
@@ -12,6 +11,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SortedListBox.h"
 #include "platform/Timer.h"
+#include "support/AccessibleEvents.h"
 #include "themes/frmEditeur.h"
 
 #include <QAccessible>
@@ -58,7 +58,8 @@ QStringList allTexts(QAccessibleInterface* iface) {
 // keyboard focus behaves as on a desktop.
 struct KeyGame : Game {
     bool ready = false;
-    QList<std::pair<QObject*, QAccessible::Event>> events;
+    // Made once the window is built, so that nothing is asked of it half-made.
+    std::unique_ptr<fixture::AccessibleEvents> heard;
 
     explicit KeyGame(const QStringList& files = kAnimalFiles) {
         ready = addFolder("Animaux", files);
@@ -67,11 +68,8 @@ struct KeyGame : Game {
         load();
         window().activateWindow();
         ready = QTest::qWaitForWindowActive(&window());
-        game::a11y::setEventSink([this](QAccessibleEvent& event) {
-            events.append({event.object(), event.type()});
-        });
+        heard = std::make_unique<fixture::AccessibleEvents>();
     }
-    ~KeyGame() { game::a11y::setEventSink(nullptr); }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
@@ -108,12 +106,7 @@ struct KeyGame : Game {
             key(Qt::Key_Up);
     }
 
-    int nameEvents(QObject* object) const {
-        int count = 0;
-        for (const auto& [target, type] : events)
-            count += target == object && type == QAccessible::NameChanged ? 1 : 0;
-        return count;
-    }
+    int nameEvents(QObject* object) const { return heard->count(object, QAccessible::NameChanged); }
 
     // The name of each face-down card tells nothing of any face.
     void checkFaceDownCardsTellNothing() {
@@ -452,7 +445,9 @@ private slots:
         QCOMPARE(w.lblMessage->text(), game::MsgSoloWin());
         QCOMPARE(nameOf(w.lblMessage), game::MsgSoloWin());
         QCOMPARE(w.lblScore->text(), QString("11"));
-        // The board is disabled: the focus moves on to "Rejouer".
+        // The board is disabled: the focus moves on to "Rejouer", once the
+        // final message was told.
+        QCoreApplication::processEvents();
         QCOMPARE(g.focus(), w.chkStart);
         QCOMPARE(nameOf(w.chkStart), QString("Rejouer"));
         for (int i = 0; i < 20; ++i) {
@@ -551,13 +546,13 @@ private slots:
         QVERIFY(start->state().focused);
 
         const QStringList modeNames{"Un joueur", "Deux joueurs"};
-        const QStringList tips{"1 joueur", "2 joueurs"};
         for (int i = 0; i < 2; ++i) {
             QAccessibleInterface* mode = accessible(w.optJoueur[i]);
             QCOMPARE(mode->role(), QAccessible::RadioButton);
             QCOMPARE(mode->text(QAccessible::Name), modeNames[i]);
+            // One player plays: the second button shows no score of his.
             QCOMPARE(mode->text(QAccessible::Description),
-                     tips[i] + QString(". Score de Joueur %1 : 0").arg(i + 1));
+                     i == 0 ? QString("1 joueur. Score de Joueur 1 : 0") : QString("2 joueurs"));
             QVERIFY(mode->state().focusable);
             QVERIFY(mode->state().checkable);
             QCOMPARE(bool(mode->state().checked), i == 0);
@@ -611,11 +606,11 @@ private slots:
         QVERIFY(!accessible(w.imgCase[second])->state().focused);
 
         // Turned by the screen reader's own press action.
-        g.events.clear();
+        g.heard->clear();
         card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(card->text(QAccessible::Name), QString("Carte %1 : %2").arg(first + 1).arg(face));
         QCOMPARE(g.nameEvents(w.imgCase[first]), 1);
-        QCOMPARE(g.events.size(), 1);
+        QCOMPARE(g.heard->events.size(), 1);
         w.pressCard(second);
         QCOMPARE(card->text(QAccessible::Name),
                  QString("Carte %1 : %2, paire trouvée").arg(first + 1).arg(face));
@@ -624,22 +619,22 @@ private slots:
         QCOMPARE(g.nameEvents(w.imgCase[first]), 2);
         QCOMPARE(g.nameEvents(w.imgCase[second]), 1);
         // The delay's end changes nothing a found pair says.
-        g.events.clear();
+        g.heard->clear();
         w.tmrCache_Timer();
-        QVERIFY(g.events.isEmpty());
+        QVERIFY(g.heard->events.isEmpty());
 
         // A miss turned back is face down again, and says so.
         const auto [a, b] = g.missPair(1);
         w.pressCard(a);
         w.pressCard(b);
         QVERIFY(nameOf(w.imgCase[a]).startsWith(QString("Carte %1 : ").arg(a + 1)));
-        g.events.clear();
+        g.heard->clear();
         w.tmrCache_Timer();
         QCOMPARE(nameOf(w.imgCase[a]), QString("Carte %1, face cachée").arg(a + 1));
         QCOMPARE(nameOf(w.imgCase[b]), QString("Carte %1, face cachée").arg(b + 1));
         QCOMPARE(g.nameEvents(w.imgCase[a]), 1);
         QCOMPARE(g.nameEvents(w.imgCase[b]), 1);
-        QCOMPARE(g.events.size(), 2);
+        QCOMPARE(g.heard->events.size(), 2);
     }
 
     void pairOfTwoPicturesIsNamedOnce() {
