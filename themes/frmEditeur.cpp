@@ -2,6 +2,8 @@
 // it shares.
 #include "themes/frmEditeur.h"
 
+#include <QAccessible>
+
 #include "decks/TextCard.h"
 #include "platform/Artwork.h"
 #include "platform/Conversions.h"
@@ -164,6 +166,7 @@ std::optional<QString> ElementAt(const QString& expanded, long k) {
 
 frmEditeur::frmEditeur(platform::IDialogs& dialogs, EditorHost host, QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs), m_host(std::move(host)) {
+    InstallEditorAccessibleFactory();
     m_pictureRatio = devicePixelRatioF();
     buildControls();
     connectEvents();
@@ -496,6 +499,21 @@ void frmEditeur::showEvent(QShowEvent* event) {
     // Shown on a screen of another density than the one it was drawn for.
     WatchScreenRatio();
     RedrawAtRatio(devicePixelRatioF());
+    // Once the window has settled its focus.
+    QMetaObject::invokeMethod(this, &frmEditeur::meetThemeList, Qt::QueuedConnection);
+}
+
+void frmEditeur::meetThemeList() {
+    if (!isVisible() || lstThemes->count() == 0)
+        return;
+    if (selectedThemeLine() < 0)
+        selectThemeLine(0);
+    lstThemes->setFocus(Qt::OtherFocusReason);
+    // The list is told focused after the line it made current; the selected
+    // line is told last, so that it is what a screen reader reads.
+    QAccessibleEvent line(lstThemes, QAccessible::Focus);
+    line.setChild(lstThemes->currentRow());
+    QAccessible::updateAccessibility(&line);
 }
 
 // Esc presses "Fermer".

@@ -173,6 +173,8 @@ protected:
     void reject() override;
 
 private:
+    // A reader opening the editor lands on the first theme, selected and told.
+    void meetThemeList();
     void buildControls();
     void connectEvents();
     void Form_Load();
