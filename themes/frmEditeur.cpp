@@ -509,11 +509,27 @@ void frmEditeur::meetThemeList() {
     if (selectedThemeLine() < 0)
         selectThemeLine(0);
     lstThemes->setFocus(Qt::OtherFocusReason);
+    // A screen reader listens to the window once it is active.
+    m_themeToTell = true;
+    if (isActiveWindow())
+        tellCurrentTheme();
+}
+
+void frmEditeur::tellCurrentTheme() {
+    m_themeToTell = false;
+    if (!lstThemes->hasFocus() || lstThemes->currentRow() < 0)
+        return;
     // The list is told focused after the line it made current; the selected
     // line is told last, so that it is what a screen reader reads.
     QAccessibleEvent line(lstThemes, QAccessible::Focus);
     line.setChild(lstThemes->currentRow());
     QAccessible::updateAccessibility(&line);
+}
+
+void frmEditeur::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_themeToTell)
+        QMetaObject::invokeMethod(this, &frmEditeur::tellCurrentTheme, Qt::QueuedConnection);
 }
 
 // Esc presses "Fermer".
