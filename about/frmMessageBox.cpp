@@ -5,17 +5,80 @@
 #include "platform/Twips.h"
 #include "platform/UrlOpener.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 
 using platform::twips;
 using platform::twipsRect;
+
+namespace {
+
+// The link as a screen reader meets it: a link named by its address,
+// described by its tooltip, that can be pressed.
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    LinkLabel* link() const { return static_cast<LinkLabel*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return link()->text();
+        if (t == QAccessible::Description)
+            return link()->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        return {QAccessibleActionInterface::pressAction(),
+                QAccessibleActionInterface::setFocusAction()};
+    }
+
+    void doAction(const QString& actionName) override {
+        if (actionName == QAccessibleActionInterface::pressAction())
+            emit link()->activated();
+        else if (actionName == QAccessibleActionInterface::setFocusAction())
+            link()->setFocus(Qt::OtherFocusReason);
+    }
+};
+
+QAccessibleInterface* linkFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("LinkLabel"))
+        return new LinkAccessible(static_cast<LinkLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+LinkLabel::LinkLabel(const QString& address, QWidget* parent) : QLabel(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(linkFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setText(address);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Where the keyboard is: a dotted frame around the address.
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 frmMessageBox::frmMessageBox(QWidget* parent, platform::IUrlOpener& urls,
                              std::function<void()> showEditor, const QString& address)
@@ -33,7 +96,7 @@ frmMessageBox::frmMessageBox(QWidget* parent, platform::IUrlOpener& urls,
     lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMessage->setWordWrap(true);
 
-    lblURL = new QLabel(address, this);
+    lblURL = new LinkLabel(address, this);
     lblURL->setTextFormat(Qt::PlainText);
     lblURL->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont linkFont = font();
@@ -53,6 +116,10 @@ frmMessageBox::frmMessageBox(QWidget* parent, platform::IUrlOpener& urls,
     OKButton->setCursor(platform::pointingHand());
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &frmMessageBox::OKButton_Click);
+    connect(static_cast<LinkLabel*>(lblURL), &LinkLabel::activated, this,
+            &frmMessageBox::lblURL_Click);
+    // Tab goes from the link to OK and back; OK has the focus at first.
+    setTabOrder(lblURL, OKButton);
     fitAddress();
 
     // The dialog sees every key before its controls, and the link's clicks.
@@ -123,6 +190,16 @@ bool frmMessageBox::handleKey(QKeyEvent* event) {
 bool frmMessageBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
         return true;
+    if (watched == lblURL && event->type() == QEvent::KeyPress) {
+        // On the link, the keys that press a button open it.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_Space) {
+            if (!key->isAutoRepeat())
+                lblURL_Click();
+            return true;
+        }
+    }
     if (watched == lblURL && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
@@ -143,4 +220,6 @@ void frmMessageBox::showEvent(QShowEvent* event) {
     if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
     QDialog::showEvent(event);
+    // OK first, as the form has it; Tab reaches the link.
+    OKButton->setFocus(Qt::OtherFocusReason);
 }

@@ -3,14 +3,28 @@
 #include "about/ProgramInfo.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <functional>
 
-class QLabel;
 class QPushButton;
 
 namespace platform {
 class IUrlOpener;
 }
+
+// The link of the About dialog: reached with Tab, read as a link by screen
+// readers, opened with Enter or Space as with a click.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString& address, QWidget* parent = nullptr);
+
+signals:
+    void activated();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // The About dialog: name and version, a short text, a link to the program's page.
 // It is created once and only shown and hidden; OK, Esc, the close button and F9 hide it.

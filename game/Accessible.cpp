@@ -1,47 +1,87 @@
 #include "game/Accessible.h"
 
-#include "game/frmMemory.h"
+#include "game/Controls.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
-#include <QPushButton>
 
 namespace game::a11y {
 
 namespace {
 
-EventSink& sink() {
-    static EventSink current;
-    return current;
-}
-
-frmMemory* windowOf(QWidget* widget) {
-    return qobject_cast<frmMemory*>(widget->window());
-}
-
-int indexOf(QWidget* widget) {
-    return widget->property(kIndexProperty).toInt();
-}
-
-// What a player can do with each of the objects below: press it, or move the
-// keyboard onto it.
+// What a player can do with a control: press it, or move the keyboard onto it.
 QStringList pressAndFocus() {
     return {QAccessibleActionInterface::pressAction(),
             QAccessibleActionInterface::setFocusAction()};
 }
 
-// A card: a button named by what may be known of it. Its name is composed by
-// the window each time it is asked, so it can never run ahead of the board;
-// nothing else of the object (description, value, help, children) says more.
+// Controls that only show what others say, or hold the focus out of sight,
+// are left out of their parent's children.
+bool isPresented(const QWidget* widget) {
+    return !qobject_cast<const Decoration*>(widget) && !qobject_cast<const FocusParking*>(widget);
+}
+
+// A container whose children a screen reader walks: the window and the
+// groups. Widgets not presented are skipped.
+class ContainerAccessible : public QAccessibleWidget {
+public:
+    ContainerAccessible(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role) {}
+
+    int childCount() const override { return int(presentedChildren().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = presentedChildren();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        return int(presentedChildren().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> presentedChildren() const {
+        QList<QWidget*> children;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child && !child->isWindow() && isPresented(child))
+                children.append(child);
+        }
+        return children;
+    }
+};
+
+// Nothing to present: no name, no children, out of sight and out of reach.
+class HiddenAccessible : public QAccessibleWidget {
+public:
+    explicit HiddenAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
+
+    QString text(QAccessible::Text) const override { return QString(); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = true;
+        s.offscreen = true;
+        return s;
+    }
+    QStringList actionNames() const override { return {}; }
+};
+
+// A card: a button named by what may be known of it; nothing else of the
+// object (description, value, help, children) says more.
 class CardAccessible : public QAccessibleWidget {
 public:
-    explicit CardAccessible(QWidget* cell) : QAccessibleWidget(cell, QAccessible::Button) {}
+    explicit CardAccessible(CardCell* card) : QAccessibleWidget(card, QAccessible::Button) {}
+
+    CardCell* card() const { return static_cast<CardCell*>(widget()); }
 
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name)
-            return QString();
-        const frmMemory* window = windowOf(widget());
-        return window ? window->accessibleCardName(indexOf(widget())) : QString();
+        return t == QAccessible::Name ? card()->spokenName() : QString();
     }
 
     QAccessible::State state() const override {
@@ -54,28 +94,26 @@ public:
     QStringList actionNames() const override { return pressAndFocus(); }
 
     void doAction(const QString& actionName) override {
-        frmMemory* window = windowOf(widget());
-        if (!window)
-            return;
         if (actionName == QAccessibleActionInterface::pressAction())
-            window->pressCard(indexOf(widget()));
+            card()->press();
         else if (actionName == QAccessibleActionInterface::setFocusAction())
-            window->focusCard(indexOf(widget()));
+            emit card()->focusRequested();
     }
 };
 
 // The start button: a button that drops the game list down, not a check box.
 class StartButtonAccessible : public QAccessibleWidget {
 public:
-    explicit StartButtonAccessible(QWidget* button)
+    explicit StartButtonAccessible(StartButton* button)
         : QAccessibleWidget(button, QAccessible::Button) {}
 
+    StartButton* button() const { return static_cast<StartButton*>(widget()); }
+
     QString text(QAccessible::Text t) const override {
-        auto* button = static_cast<QPushButton*>(widget());
         if (t == QAccessible::Name) {
-            QString name = button->accessibleName();
+            QString name = button()->accessibleName();
             if (name.isEmpty())
-                name = QString(button->text()).remove(QLatin1Char('&'));
+                name = QString(button()->text()).remove(QLatin1Char('&'));
             return name;
         }
         return QAccessibleWidget::text(t);
@@ -83,8 +121,7 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        const frmMemory* window = windowOf(widget());
-        const bool open = window && window->lstDossiers->isVisible();
+        const bool open = button()->isChecked();
         s.hasPopup = true;
         s.expandable = true;
         s.expanded = open;
@@ -95,47 +132,35 @@ public:
     QStringList actionNames() const override { return pressAndFocus(); }
 
     void doAction(const QString& actionName) override {
-        frmMemory* window = windowOf(widget());
-        if (window && actionName == QAccessibleActionInterface::pressAction())
-            window->openGameListFromKeyboard();
+        if (actionName == QAccessibleActionInterface::pressAction())
+            emit button()->openRequested();
         else if (actionName == QAccessibleActionInterface::setFocusAction())
-            widget()->setFocus(Qt::OtherFocusReason);
+            button()->setFocus(Qt::OtherFocusReason);
     }
 };
 
-// A player-mode button: named by its mode, described by its tooltip and the
-// score its caption shows.
+// A player-mode button: a radio button named and described as the window says.
 class ModeButtonAccessible : public QAccessibleWidget {
 public:
-    explicit ModeButtonAccessible(QWidget* button)
+    explicit ModeButtonAccessible(ModeButton* button)
         : QAccessibleWidget(button, QAccessible::RadioButton) {}
 
-    QString text(QAccessible::Text t) const override {
-        const frmMemory* window = windowOf(widget());
-        if (t == QAccessible::Name)
-            return indexOf(widget()) == 0 ? QStringLiteral("Un joueur")
-                                          : QStringLiteral("Deux joueurs");
-        if (t == QAccessible::Description && window)
-            return window->accessibleModeDescription(indexOf(widget()));
-        return QAccessibleWidget::text(t);
-    }
+    ModeButton* button() const { return static_cast<ModeButton*>(widget()); }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        auto* button = static_cast<QPushButton*>(widget());
         s.checkable = true;
-        s.checked = button->isChecked();
+        s.checked = button()->isChecked();
         return s;
     }
 
     QStringList actionNames() const override { return pressAndFocus(); }
 
     void doAction(const QString& actionName) override {
-        auto* button = static_cast<QPushButton*>(widget());
-        if (actionName == QAccessibleActionInterface::pressAction() && button->isEnabled())
-            button->click();
+        if (actionName == QAccessibleActionInterface::pressAction() && button()->isEnabled())
+            button()->click();
         else if (actionName == QAccessibleActionInterface::setFocusAction())
-            button->setFocus(Qt::OtherFocusReason);
+            button()->setFocus(Qt::OtherFocusReason);
     }
 };
 
@@ -143,7 +168,7 @@ public:
 // figure as value and description.
 class CounterAccessible : public QAccessibleWidget {
 public:
-    explicit CounterAccessible(QWidget* label)
+    explicit CounterAccessible(CounterLabel* label)
         : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
@@ -155,21 +180,38 @@ public:
     }
 };
 
-QAccessibleInterface* factory(const QString& /*className*/, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget)
-        return nullptr;
-    const QByteArray kind = widget->property(kKindProperty).toByteArray();
-    if (kind.isEmpty())
-        return nullptr;
-    if (kind == kCard)
-        return new CardAccessible(widget);
-    if (kind == kStartButton)
-        return new StartButtonAccessible(widget);
-    if (kind == kModeButton)
-        return new ModeButtonAccessible(widget);
-    if (kind == kCounter)
-        return new CounterAccessible(widget);
+// The message line: a notification that reads its text.
+class MessageAccessible : public QAccessibleWidget {
+public:
+    explicit MessageAccessible(MessageLine* line)
+        : QAccessibleWidget(line, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        return QString();
+    }
+};
+
+QAccessibleInterface* factory(const QString& className, QObject* object) {
+    // Qt asks for each class of the object's chain, most derived first.
+    if (className == QLatin1String("game::CardCell"))
+        return new CardAccessible(static_cast<CardCell*>(object));
+    if (className == QLatin1String("game::StartButton"))
+        return new StartButtonAccessible(static_cast<StartButton*>(object));
+    if (className == QLatin1String("game::ModeButton"))
+        return new ModeButtonAccessible(static_cast<ModeButton*>(object));
+    if (className == QLatin1String("game::CounterLabel"))
+        return new CounterAccessible(static_cast<CounterLabel*>(object));
+    if (className == QLatin1String("game::MessageLine"))
+        return new MessageAccessible(static_cast<MessageLine*>(object));
+    if (className == QLatin1String("game::GroupFrame"))
+        return new ContainerAccessible(static_cast<QWidget*>(object), QAccessible::Grouping);
+    if (className == QLatin1String("game::Decoration") ||
+        className == QLatin1String("game::FocusParking"))
+        return new HiddenAccessible(static_cast<QWidget*>(object));
+    if (className == QLatin1String("game::frmMemory"))
+        return new ContainerAccessible(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
 
@@ -181,17 +223,6 @@ void installFactory() {
         return true;
     }();
     Q_UNUSED(installed);
-}
-
-void notify(QAccessibleEvent& event) {
-    if (sink())
-        sink()(event);
-    else
-        QAccessible::updateAccessibility(&event);
-}
-
-void setEventSink(EventSink newSink) {
-    sink() = std::move(newSink);
 }
 
 } // namespace game::a11y

@@ -7,6 +7,7 @@
 #include "game/AccessibleTexts.h"
 #include "game/FocusRing.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -61,13 +62,6 @@ int cardAfterKey(int index, int key) {
     }
 }
 
-// Qt may have built a control's accessible object before the factory could
-// know it; the next question then builds it afresh.
-void forgetAccessibleObject(QWidget* widget) {
-    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-}
-
 } // namespace
 
 void frmMemory::setUpKeyboardAndSpeech() {
@@ -90,36 +84,45 @@ void frmMemory::setUpKeyboardAndSpeech() {
         previous = imgCase[i];
     }
 
-    chkStart->setProperty(a11y::kKindProperty, a11y::kStartButton);
-    for (int i = 0; i < 2; ++i) {
-        optJoueur[i]->setProperty(a11y::kKindProperty, a11y::kModeButton);
-        optJoueur[i]->setProperty(a11y::kIndexProperty, i);
-    }
-    for (int i = 0; i < kCards; ++i) {
-        imgCase[i]->setProperty(a11y::kKindProperty, a11y::kCard);
-        imgCase[i]->setProperty(a11y::kIndexProperty, i);
-    }
-    lblChrono->setProperty(a11y::kKindProperty, a11y::kCounter);
     lblChrono->setAccessibleName(QStringLiteral("Temps écoulé"));
-    lblScore->setProperty(a11y::kKindProperty, a11y::kCounter);
     lblScore->setAccessibleName(QStringLiteral("Nombre de coups"));
     lstDossiers->setAccessibleName(QStringLiteral("Liste des jeux"));
     fraJeu->setAccessibleName(QStringLiteral("Plateau"));
+    fraJeu->setAccessibleDescription(
+        QStringLiteral("Les flèches vont d'une carte à l'autre, Entrée retourne la carte, "
+                       "la touche S dit où en est la partie."));
     fraJoueurs->setAccessibleName(QStringLiteral("Nombre de joueurs"));
-    for (QWidget* widget : {static_cast<QWidget*>(chkStart), static_cast<QWidget*>(optJoueur[0]),
-                            static_cast<QWidget*>(optJoueur[1]), static_cast<QWidget*>(lblChrono),
-                            static_cast<QWidget*>(lblScore)})
-        forgetAccessibleObject(widget);
-    for (auto* cell : imgCase)
-        forgetAccessibleObject(cell);
+    optJoueur[0]->setAccessibleName(QStringLiteral("Un joueur"));
+    optJoueur[1]->setAccessibleName(QStringLiteral("Deux joueurs"));
+    describeModeButtons();
+    announceCardChanges();
+
+    m_stateNotice = new MessageLine(this);
+    m_stateNotice->setAccessibleName(QStringLiteral("État de la partie"));
+    m_stateNotice->hide();
+
+    connect(chkStart, &StartButton::openRequested, this, &frmMemory::openGameListFromKeyboard);
+    for (int i = 0; i < kCards; ++i)
+        connect(imgCase[i], &CardCell::focusRequested, this, [this, i] { focusCard(i); });
+    // A list that closes keeps no line current: only the control that has
+    // the focus now may say it is focused.
+    lstDossiers->installEventFilter(this);
 
     m_focusRing = new FocusRing(fraJeu);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         // A game that ends disables the board under the keyboard's feet:
         // the focus goes on to the start button, which now reads "Rejouer".
+        // It moves once the game's last message was told, so that a screen
+        // reader says the message first, then where the focus is.
         if (!now && old && old->parentWidget() == fraJeu && !old->isEnabled() &&
             old->window()->isActiveWindow())
-            chkStart->setFocus(Qt::OtherFocusReason);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!QApplication::focusWidget() && isActiveWindow())
+                        chkStart->setFocus(Qt::OtherFocusReason);
+                },
+                Qt::QueuedConnection);
         updateFocusRing();
     });
     for (auto* cell : imgCase)
@@ -132,24 +135,33 @@ bool frmMemory::cardRevealed(int index) const {
            imgCase[index]->showsSameObject(m_state.aFaces[index]);
 }
 
-QString frmMemory::accessibleCardName(int index) const {
-    if (index < 0 || index >= kCards)
-        return QString();
-    if (!cardRevealed(index))
-        return CardAccessibleName(index + 1, CardSight::FaceDown, QString());
-    bool found = false;
-    for (int other = 0; other < kCards && !found; ++other) {
-        found = other != index && !imgCase[index]->tag.isEmpty() &&
-                imgCase[other]->tag == imgCase[index]->tag && cardRevealed(other);
+void frmMemory::describeModeButtons() {
+    const int count = m_state.iPlayerCount;
+    // Scores counted in a game of the other mode are not the players' now.
+    const bool scoresCurrent = m_scoresPlayerCount == 0 || m_scoresPlayerCount == count;
+    for (int i = 0; i < 2; ++i) {
+        QString description = optJoueur[i]->toolTip();
+        if (scoresCurrent && i < std::max(count, 1)) {
+            const auto& player = m_state.aPlayers[i];
+            description +=
+                QStringLiteral(". ") + PlayerScoreText(i, player.sPlayerName, player.iScore);
+        }
+        optJoueur[i]->setAccessibleDescription(description);
     }
-    return CardAccessibleName(index + 1, found ? CardSight::Found : CardSight::Turned,
-                              m_faceNames[index]);
 }
 
-QString frmMemory::accessibleModeDescription(int index) const {
-    const auto& player = m_state.aPlayers[index];
-    return optJoueur[index]->toolTip() + QStringLiteral(". ") +
-           PlayerScoreText(index, player.sPlayerName, player.iScore);
+void frmMemory::announceGameState() {
+    GameStateView view;
+    view.attempts = lblScore->text().toInt();
+    view.seconds = m_state.iSeconds;
+    view.playerCount = m_state.iPlayerCount;
+    view.inGame = fraJeu->isEnabled();
+    view.currentPlayer = m_state.iCurrentPlayer;
+    for (int i = 0; i < 2; ++i) {
+        view.names[i] = m_state.aPlayers[i].sPlayerName;
+        view.scores[i] = m_state.aPlayers[i].iScore;
+    }
+    m_stateNotice->setText(GameStateText(view));
 }
 
 void frmMemory::setCardFaceName(int cell, const QString& name) {
@@ -157,22 +169,21 @@ void frmMemory::setCardFaceName(int cell, const QString& name) {
 }
 
 void frmMemory::announceCardChanges() {
+    std::vector<CardView> board(kCards);
     for (int i = 0; i < kCards; ++i) {
-        const QString name = accessibleCardName(i);
-        if (name == m_spokenCardNames[i])
-            continue;
-        m_spokenCardNames[i] = name;
-        QAccessibleEvent event(imgCase[i], QAccessible::NameChanged);
-        a11y::notify(event);
+        board[i].faceName = m_faceNames[i];
+        board[i].pairKey = imgCase[i]->tag;
+        board[i].faceShown = cardRevealed(i);
     }
+    const QStringList names = CardNames(board);
+    for (int i = 0; i < kCards; ++i)
+        imgCase[i]->setSpokenName(names[i]);
 }
 
 void frmMemory::pressCard(int index) {
     // The same guards as a click: a disabled or hidden board refuses it.
-    if (index < 0 || index >= kCards || !imgCase[index]->isEnabled() ||
-        !imgCase[index]->isVisible())
-        return;
-    emit imgCase[index]->clicked();
+    if (index >= 0 && index < kCards)
+        imgCase[index]->press();
 }
 
 void frmMemory::focusCard(int index) {
@@ -194,9 +205,17 @@ void frmMemory::openGameListFromKeyboard() {
     chkStart_MouseDown();
     if (!lstDossiers->isVisible())
         return;
+    // Focused first: the line then made current is told as the focused one.
+    lstDossiers->setFocus(Qt::OtherFocusReason);
     if (lstDossiers->lineCount() > 0)
         lstDossiers->setCurrentRow(0);
-    lstDossiers->setFocus(Qt::OtherFocusReason);
+    // Taking the focus made the first line current before the list itself
+    // was told focused; the line is told last, so that it is what is read.
+    if (lstDossiers->currentRow() >= 0) {
+        QAccessibleEvent line(lstDossiers, QAccessible::Focus);
+        line.setChild(lstDossiers->currentRow());
+        QAccessible::updateAccessibility(&line);
+    }
 }
 
 void frmMemory::setKeyboardFocusShown(bool shown) {
@@ -254,6 +273,10 @@ bool frmMemory::focusNextStop(QWidget* focus, bool forward) {
 
 bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
     const int key = event->key();
+    if (key == Qt::Key_S && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        announceGameState();
+        return true;
+    }
     if (!isNavigationKey(key) && key != Qt::Key_Escape)
         return false;
     if (isNavigationKey(key))

@@ -58,6 +58,7 @@ void frmMemory::optJoueur_Click(int index) {
         }
     }
     UpdateWindowCaption();
+    describeModeButtons();
     pctDummy->setFocus();
 }
 

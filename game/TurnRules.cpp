@@ -162,6 +162,8 @@ void frmMemory::StopGame(bool bReset) {
 
 void frmMemory::ShowPlayerScore(int iPlayer) {
     optJoueur[iPlayer]->setText(QString::number(m_state.aPlayers[iPlayer].iScore));
+    m_scoresPlayerCount = m_state.iPlayerCount;
+    describeModeButtons();
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "about/ProgramInfo.h"
 #include "about/frmMessageBox.h"
 #include "decks/TextCard.h"
+#include "game/Accessible.h"
 #include "game/Colours.h"
 #include "game/Messages.h"
 #include "platform/Artwork.h"
@@ -38,14 +39,17 @@ constexpr std::int32_t kFlashOrange = platform::rgb(255, 192, 96);
 constexpr std::int32_t kMarker1 = platform::rgb(33, 138, 189);
 constexpr std::int32_t kMarker2 = platform::rgb(222, 158, 24);
 
-QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& caption, const QFont& font,
-                  std::int32_t back, std::int32_t fore) {
-    auto* label = new platform::BorderedLabel(caption, parent);
+// A label of the window: single border, centred, its colours and font.
+template <class Label>
+Label* makeLabel(QWidget* parent, QRect geometry, const QString& caption, const QFont& font,
+                 std::int32_t back, std::int32_t fore) {
+    auto* label = new Label(parent);
     label->setGeometry(geometry);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     // An ampersand shows as typed.
     label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
     setBackColour(label, back);
     setForeColour(label, fore);
     return label;
@@ -55,6 +59,8 @@ QLabel* makeLabel(QWidget* parent, QRect geometry, const QString& caption, const
 
 frmMemory::frmMemory(const QString& programDirectory, platform::Services services, QWidget* parent)
     : QWidget(parent), m_services(services), m_smoothing(services.smoothing) {
+    // Before any control exists, so that Qt builds each one's accessible object right.
+    a11y::installFactory();
     app::sAppPath = QDir(programDirectory).absolutePath();
     m_pictureRatio = devicePixelRatioF();
     m_faceLoader = new decks::FaceLoader(this);
@@ -82,32 +88,32 @@ void frmMemory::buildControls() {
     setFont(windowsFont("Comic Sans MS", 12, true));
     const QCursor& hand = platform::pointingHand();
 
-    chkStart = new QPushButton(QStringLiteral("Jouer"), this);
+    chkStart = new StartButton(QStringLiteral("Jouer"), this);
     chkStart->setCheckable(true);
     chkStart->setGeometry(twipsRect(120, 150, 1395, 405));
     chkStart->setFont(windowsFont("Comic Sans MS", 11.25, true));
     chkStart->setCursor(hand);
     chkStart->setFocusPolicy(Qt::NoFocus);
 
-    lblChrono = makeLabel(this, twipsRect(1605, 150, 930, 405), QStringLiteral("00:00"),
-                          windowsFont("Courier New", 14.25), platform::rgb(0, 128, 0),
-                          platform::rgb(0, 255, 0));
-    lblScore = makeLabel(this, twipsRect(2640, 150, 495, 405), QStringLiteral("00"),
-                         windowsFont("Courier New", 14.25), platform::rgb(0, 128, 128),
-                         platform::rgb(0, 255, 255));
-    lblMessage = makeLabel(this, twipsRect(3240, 150, 4695, 405), QString(),
-                           windowsFont("Comic Sans MS", 12), kMsgGrey, kMsgWhite);
+    lblChrono = makeLabel<CounterLabel>(this, twipsRect(1605, 150, 930, 405),
+                                        QStringLiteral("00:00"), windowsFont("Courier New", 14.25),
+                                        platform::rgb(0, 128, 0), platform::rgb(0, 255, 0));
+    lblScore = makeLabel<CounterLabel>(this, twipsRect(2640, 150, 495, 405), QStringLiteral("00"),
+                                       windowsFont("Courier New", 14.25),
+                                       platform::rgb(0, 128, 128), platform::rgb(0, 255, 255));
+    lblMessage = makeLabel<MessageLine>(this, twipsRect(3240, 150, 4695, 405), QString(),
+                                        windowsFont("Comic Sans MS", 12), kMsgGrey, kMsgWhite);
     lblChrono->setMouseTracking(true);
     lblScore->setMouseTracking(true);
 
-    fraJoueurs = new QWidget(this);
+    fraJoueurs = new GroupFrame(this);
     fraJoueurs->setGeometry(twipsRect(8010, 30, 1260, 705));
     fraJoueurs->setFont(windowsFont("Comic Sans MS", 11.25, true));
     const std::array<QRect, 2> markerPlaces{twipsRect(15, 15, 615, 675),
                                             twipsRect(630, 15, 615, 675)};
     const std::array<std::int32_t, 2> markerColours{kMarker1, kMarker2};
     for (int i = 0; i < 2; ++i) {
-        shpJoueur[i] = new QFrame(fraJoueurs);
+        shpJoueur[i] = new Decoration(fraJoueurs);
         shpJoueur[i]->setGeometry(markerPlaces[i]);
         shpJoueur[i]->setFrameShape(QFrame::Box);
         shpJoueur[i]->setLineWidth(3);
@@ -121,7 +127,7 @@ void frmMemory::buildControls() {
                                             twipsRect(660, 45, 555, 615)};
     const std::array<QString, 2> tips{QStringLiteral("1 joueur"), QStringLiteral("2 joueurs")};
     for (int i = 0; i < 2; ++i) {
-        optJoueur[i] = new QPushButton(QStringLiteral("0"), fraJoueurs);
+        optJoueur[i] = new ModeButton(QStringLiteral("0"), fraJoueurs);
         optJoueur[i]->setCheckable(true);
         optJoueur[i]->setAutoExclusive(true);
         optJoueur[i]->setGeometry(buttonPlaces[i]);
@@ -139,12 +145,12 @@ void frmMemory::buildControls() {
     shpJoueur[0]->raise();
     shpJoueur[1]->raise();
 
-    fraJeu = new QFrame(this);
+    fraJeu = new GroupFrame(this);
     fraJeu->setGeometry(twipsRect(120, 690, 9135, 7455));
     fraJeu->setFrameShape(QFrame::Box);
     fraJeu->setFont(windowsFont("Comic Sans MS", 8.25));
     for (int i = 0; i < 20; ++i) {
-        imgCase[i] = new platform::ImageCell(fraJeu);
+        imgCase[i] = new CardCell(fraJeu);
         imgCase[i]->setGeometry(twipsRect(120 + 1800 * (i % 5), 240 + 1800 * (i / 5), 1695, 1695));
         imgCase[i]->setCursor(hand);
     }
@@ -174,7 +180,7 @@ void frmMemory::buildControls() {
     pctCarte->setFont(windowsFont("Comic Sans MS", 8.25));
     pctCarte->hide();
 
-    pctDummy = new QWidget(this);
+    pctDummy = new FocusParking(this);
     pctDummy->setGeometry(twipsRect(-720, 690, 375, 375));
     pctDummy->setFocusPolicy(Qt::StrongFocus);
 
@@ -446,6 +452,10 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
             return true;
         break;
     }
+    case QEvent::Hide:
+        if (watched == lstDossiers)
+            lstDossiers->setCurrentRow(-1);
+        break;
     case QEvent::MouseButtonPress:
         // The keyboard's marks are for keyboard players: the mouse hides them.
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ComputerPlayer.h"
+#include "game/Controls.h"
 #include "game/GameState.h"
 #include "platform/FontSmoothing.h"
 #include "platform/ImageCell.h"
@@ -93,10 +94,12 @@ public:
     void selectPlayerMode(int index);
 
     // Keyboard play and screen readers (KeyboardPlay.cpp).
-    // What a screen reader may say of a card (never its face while it lies face down).
-    QString accessibleCardName(int index) const;
-    // A mode button's description: its tooltip and the score it shows.
-    QString accessibleModeDescription(int index) const;
+    // What a screen reader hears of the game in play (the attempts, the time,
+    // with two players both scores and whose turn it is), said at once.
+    void announceGameState();
+    // The mode buttons described by their tooltips and the scores they show
+    // now, none left over from a game of the other mode.
+    void describeModeButtons();
     // The name a deal gives to the face of a cell: a picture's name or a card's text.
     void setCardFaceName(int cell, const QString& name);
     // A card pressed from the keyboard or by assistive technology: a click on it.
@@ -129,15 +132,15 @@ public:
     themes::frmEditeur* editorWindow() const { return m_editor; }
 
     // Controls, named as the form names them.
-    QPushButton* chkStart = nullptr;
-    QLabel* lblChrono = nullptr;
-    QLabel* lblScore = nullptr;
-    QLabel* lblMessage = nullptr;
-    QWidget* fraJoueurs = nullptr;
-    std::array<QPushButton*, 2> optJoueur{};
+    StartButton* chkStart = nullptr;
+    CounterLabel* lblChrono = nullptr;
+    CounterLabel* lblScore = nullptr;
+    MessageLine* lblMessage = nullptr;
+    GroupFrame* fraJoueurs = nullptr;
+    std::array<ModeButton*, 2> optJoueur{};
     std::array<QFrame*, 2> shpJoueur{};
-    QFrame* fraJeu = nullptr;
-    std::array<platform::ImageCell*, 20> imgCase{};
+    GroupFrame* fraJeu = nullptr;
+    std::array<CardCell*, 20> imgCase{};
     platform::SortedListBox* lstDossiers = nullptr;
     platform::SortedListBox* lstTemp = nullptr;
     platform::SortedListBox* lstFonts = nullptr;
@@ -295,7 +298,10 @@ private:
     bool m_computerHeld = false;
 
     std::array<QString, 20> m_faceNames;
-    std::array<QString, 20> m_spokenCardNames;
+    // Where the game's state is said when asked for; never shown.
+    MessageLine* m_stateNotice = nullptr;
+    // The player count of the game the scores were counted in; 0 before any.
+    int m_scoresPlayerCount = 0;
     int m_boardFocus = 0;
     bool m_keyboardFocusShown = false;
     FocusRing* m_focusRing = nullptr;

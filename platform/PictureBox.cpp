@@ -20,4 +20,11 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         painter.drawPixmap(0, 0, m_picture);
 }
 
+void PictureBox::setShownText(const QString& text) {
+    if (text == m_shownText)
+        return;
+    m_shownText = text;
+    emit shownTextChanged(text);
+}
+
 } // namespace platform

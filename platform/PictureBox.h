@@ -20,10 +20,13 @@ public:
 
     // The text last drawn on the picture, for those who cannot see it.
     const QString& shownText() const { return m_shownText; }
-    void setShownText(const QString& text) { m_shownText = text; }
+    void setShownText(const QString& text);
 
     QColor foreColor() const { return m_foreColor; }
     void setForeColor(const QColor& colour) { m_foreColor = colour; }
+
+signals:
+    void shownTextChanged(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

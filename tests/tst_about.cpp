@@ -5,6 +5,8 @@
 #include "platform/Twips.h"
 #include "support/Fakes.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -232,6 +234,39 @@ private slots:
         // No box of any kind: the only visible window is still the dialog.
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY(window == dialog.get() || !window->isVisible());
+    }
+
+    void linkKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void linkKeys() {
+        QFETCH(int, key);
+        showDialog();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        // OK first; Tab reaches the link, which a screen reader reads as a link.
+        QCOMPARE(QApplication::focusWidget(), dialog->OKButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->lblURL);
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(dialog->lblURL);
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), about::kAuthorAddress);
+        QCOMPARE(link->text(QAccessible::Description), QString("Visiter le site de l'auteur"));
+        QVERIFY(link->state().focusable);
+        QVERIFY(link->state().focused);
+        // The keys that press a button open it, and the dialog stays.
+        QTest::keyClick(dialog->lblURL, Qt::Key(key));
+        QCOMPARE(urls.opened, QStringList{about::kAuthorAddress});
+        QVERIFY(dialog->isVisible());
+        // Back on OK, Enter hides the dialog and opens nothing more.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->OKButton);
+        QTest::keyClick(dialog->OKButton, Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(urls.opened.size(), 1);
     }
 
     void clickElsewhereOpensNothing() {

@@ -5,10 +5,10 @@
 #include "GameFixture.h"
 #include "decks/ExifThumbnail.h"
 #include "decks/Faces.h"
-#include "game/Accessible.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
+#include "support/AccessibleEvents.h"
 #include "support/ExifJpeg.h"
 #include "support/ScriptedDecoder.h"
 #include "themes/frmEditeur.h"
@@ -166,14 +166,7 @@ private slots:
     void turnedCardKeepsItsNameWhenItsFaceArrives() {
         Scripted g;
         QVERIFY(g.ready);
-        QStringList spoken;
-        game::a11y::setEventSink([&](QAccessibleEvent& event) {
-            if (event.type() == QAccessible::NameChanged)
-                spoken.append(
-                    QAccessible::queryAccessibleInterface(event.object())->text(QAccessible::Name));
-        });
-        // The sink holds this test's locals: gone with them, whichever check fails.
-        const auto removeSink = qScopeGuard([] { game::a11y::setEventSink(nullptr); });
+        fixture::AccessibleEvents heard;
         QVERIFY(g.startDeal("Photos"));
         auto& w = g.window();
         const int cell = g.queuedCell();
@@ -182,14 +175,15 @@ private slots:
                                    .arg(cell + 1)
                                    .arg(QFileInfo(w.imgCase[cell]->tag).completeBaseName());
 
+        heard.clear();
         g.click(cell);
-        QCOMPARE(spoken, QStringList{turned});
+        QCOMPARE(heard.names(w.imgCase[cell], QAccessible::NameChanged), QStringList{turned});
         // The face that arrives changes what the card shows, not what it says:
         // a screen reader must not hear it turned back.
         QVERIFY(g.decoder->finishNext());
         QVERIFY(g.decoder->finish(w.imgCase[cell]->tag));
         QVERIFY(g.showsColourOf(cell, "Photos"));
-        QCOMPARE(spoken, QStringList{turned});
+        QCOMPARE(heard.names(w.imgCase[cell], QAccessible::NameChanged), QStringList{turned});
         QCOMPARE(QAccessible::queryAccessibleInterface(w.imgCase[cell])->text(QAccessible::Name),
                  turned);
     }

@@ -4,7 +4,6 @@
 // controls and the cards with the events they send.
 
 #include "GameFixture.h"
-#include "game/Accessible.h"
 #include "game/AccessibleTexts.h"
 #include "game/FocusRing.h"
 #include "game/Messages.h"
@@ -12,6 +11,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SortedListBox.h"
 #include "platform/Timer.h"
+#include "support/AccessibleEvents.h"
 #include "themes/frmEditeur.h"
 
 #include <QAccessible>
@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 
 using fixture::Game;
 
@@ -59,7 +60,8 @@ QStringList allTexts(QAccessibleInterface* iface) {
 // keyboard focus behaves as on a desktop.
 struct KeyGame : Game {
     bool ready = false;
-    QList<std::pair<QObject*, QAccessible::Event>> events;
+    // Made once the window is built, so that nothing is asked of it half-made.
+    std::unique_ptr<fixture::AccessibleEvents> heard;
 
     explicit KeyGame(const QStringList& files = kAnimalFiles) {
         ready = addFolder("Animaux", files);
@@ -68,11 +70,8 @@ struct KeyGame : Game {
         load();
         window().activateWindow();
         ready = QTest::qWaitForWindowActive(&window());
-        game::a11y::setEventSink([this](QAccessibleEvent& event) {
-            events.append({event.object(), event.type()});
-        });
+        heard = std::make_unique<fixture::AccessibleEvents>();
     }
-    ~KeyGame() { game::a11y::setEventSink(nullptr); }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
@@ -109,12 +108,7 @@ struct KeyGame : Game {
             key(Qt::Key_Up);
     }
 
-    int nameEvents(QObject* object) const {
-        int count = 0;
-        for (const auto& [target, type] : events)
-            count += target == object && type == QAccessible::NameChanged ? 1 : 0;
-        return count;
-    }
+    int nameEvents(QObject* object) const { return heard->count(object, QAccessible::NameChanged); }
 
     // The name of each face-down card tells nothing of any face.
     void checkFaceDownCardsTellNothing() {
@@ -465,7 +459,9 @@ private slots:
         QCOMPARE(w.lblMessage->text(), game::MsgSoloWin());
         QCOMPARE(nameOf(w.lblMessage), game::MsgSoloWin());
         QCOMPARE(w.lblScore->text(), QString("11"));
-        // The board is disabled: the focus moves on to "Rejouer".
+        // The board is disabled: the focus moves on to "Rejouer", once the
+        // final message was told.
+        QCoreApplication::processEvents();
         QCOMPARE(g.focus(), w.chkStart);
         QCOMPARE(nameOf(w.chkStart), QString("Rejouer"));
         for (int i = 0; i < 20; ++i) {
@@ -564,13 +560,13 @@ private slots:
         QVERIFY(start->state().focused);
 
         const QStringList modeNames{"Un joueur", "Deux joueurs"};
-        const QStringList tips{"1 joueur", "2 joueurs"};
         for (int i = 0; i < 2; ++i) {
             QAccessibleInterface* mode = accessible(w.optJoueur[i]);
             QCOMPARE(mode->role(), QAccessible::RadioButton);
             QCOMPARE(mode->text(QAccessible::Name), modeNames[i]);
+            // One player plays: the second button shows no score of his.
             QCOMPARE(mode->text(QAccessible::Description),
-                     tips[i] + QString(". Score de Joueur %1 : 0").arg(i + 1));
+                     i == 0 ? QString("1 joueur. Score de Joueur 1 : 0") : QString("2 joueurs"));
             QVERIFY(mode->state().focusable);
             QVERIFY(mode->state().checkable);
             QCOMPARE(bool(mode->state().checked), i == 0);
@@ -624,11 +620,11 @@ private slots:
         QVERIFY(!accessible(w.imgCase[second])->state().focused);
 
         // Turned by the screen reader's own press action.
-        g.events.clear();
+        g.heard->clear();
         card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(card->text(QAccessible::Name), QString("Carte %1 : %2").arg(first + 1).arg(face));
         QCOMPARE(g.nameEvents(w.imgCase[first]), 1);
-        QCOMPARE(g.events.size(), 1);
+        QCOMPARE(g.heard->events.size(), 1);
         w.pressCard(second);
         QCOMPARE(card->text(QAccessible::Name),
                  QString("Carte %1 : %2, paire trouvée").arg(first + 1).arg(face));
@@ -637,22 +633,22 @@ private slots:
         QCOMPARE(g.nameEvents(w.imgCase[first]), 2);
         QCOMPARE(g.nameEvents(w.imgCase[second]), 1);
         // The delay's end changes nothing a found pair says.
-        g.events.clear();
+        g.heard->clear();
         w.tmrCache_Timer();
-        QVERIFY(g.events.isEmpty());
+        QVERIFY(g.heard->events.isEmpty());
 
         // A miss turned back is face down again, and says so.
         const auto [a, b] = g.missPair(1);
         w.pressCard(a);
         w.pressCard(b);
         QVERIFY(nameOf(w.imgCase[a]).startsWith(QString("Carte %1 : ").arg(a + 1)));
-        g.events.clear();
+        g.heard->clear();
         w.tmrCache_Timer();
         QCOMPARE(nameOf(w.imgCase[a]), QString("Carte %1, face cachée").arg(a + 1));
         QCOMPARE(nameOf(w.imgCase[b]), QString("Carte %1, face cachée").arg(b + 1));
         QCOMPARE(g.nameEvents(w.imgCase[a]), 1);
         QCOMPARE(g.nameEvents(w.imgCase[b]), 1);
-        QCOMPARE(g.events.size(), 2);
+        QCOMPARE(g.heard->events.size(), 2);
     }
 
     void pairOfTwoPicturesIsNamedOnce() {
@@ -695,6 +691,278 @@ private slots:
                  QString("Carte %1 : loup, paire trouvée").arg(first + 1));
         QCOMPARE(nameOf(w.imgCase[second]),
                  QString("Carte %1 : wolf, paire trouvée").arg(second + 1));
+    }
+
+    // --- What a card may say, and where the game stands -----------------------
+
+    void cardNames_data() {
+        QTest::addColumn<QStringList>("faces");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("names");
+        // Three cards: a pair (cells 1 and 2) and a third of another pair.
+        const QStringList faces{"chat", "chien", "chien"};
+        const QStringList keys{"chat.jpg", "chien.jpg", "chien.jpg"};
+        QTest::newRow("all face down")
+            << faces << keys << "---"
+            << QStringList{"Carte 1, face cachée", "Carte 2, face cachée", "Carte 3, face cachée"};
+        QTest::newRow("one turned")
+            << faces << keys << "-x-"
+            << QStringList{"Carte 1, face cachée", "Carte 2 : chien", "Carte 3, face cachée"};
+        QTest::newRow("a miss shown")
+            << faces << keys << "xx-"
+            << QStringList{"Carte 1 : chat", "Carte 2 : chien", "Carte 3, face cachée"};
+        QTest::newRow("a pair found")
+            << faces << keys << "-xx"
+            << QStringList{"Carte 1, face cachée", "Carte 2 : chien, paire trouvée",
+                           "Carte 3 : chien, paire trouvée"};
+        QTest::newRow("before any deal")
+            << QStringList{"", "", ""} << QStringList{"", "", ""} << "xxx"
+            << QStringList{"Carte 1, face cachée", "Carte 2, face cachée", "Carte 3, face cachée"};
+        QTest::newRow("equal names, other pairs")
+            << QStringList{"sept", "sept", "huit"} << QStringList{"a", "b", "c"} << "xx-"
+            << QStringList{"Carte 1 : sept", "Carte 2 : sept", "Carte 3, face cachée"};
+    }
+    void cardNames() {
+        QFETCH(QStringList, faces);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, names);
+        std::vector<game::CardView> board(std::size_t(faces.size()));
+        for (int i = 0; i < faces.size(); ++i)
+            board[std::size_t(i)] = {faces[i], keys[i], shown[i] == 'x'};
+        QCOMPARE(game::CardNames(board), names);
+    }
+
+    void gameStateText_data() {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<bool>("inGame");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one player")
+            << 1 << true << 5 << 75 << "Coups : 5. Temps : 1 minute 15 secondes.";
+        QTest::newRow("no time yet") << 1 << true << 0 << 0 << "Coups : 0. Temps : 0 seconde.";
+        QTest::newRow("whole minutes")
+            << 1 << false << 12 << 120 << "Coups : 12. Temps : 2 minutes.";
+        QTest::newRow("two players, Marie's turn")
+            << 2 << true << 7 << 59
+            << "Coups : 7. Temps : 59 secondes. Score de Paul : 3. Score de Marie : 1. "
+               "À Marie de jouer.";
+        QTest::newRow("two players, game over")
+            << 2 << false << 20 << 61
+            << "Coups : 20. Temps : 1 minute 1 seconde. Score de Paul : 3. Score de Marie : 1.";
+    }
+    void gameStateText() {
+        QFETCH(int, players);
+        QFETCH(bool, inGame);
+        QFETCH(int, attempts);
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        game::GameStateView view;
+        view.playerCount = players;
+        view.inGame = inGame;
+        view.attempts = attempts;
+        view.seconds = seconds;
+        view.currentPlayer = 1;
+        view.names = {"Paul", "Marie"};
+        view.scores = {3, 1};
+        QCOMPARE(game::GameStateText(view), text);
+    }
+
+    // --- What a screen reader meets in the window ------------------------------
+
+    void rolesAndWhatIsPresented() {
+        KeyGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        QAccessibleInterface* window = accessible(&w);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(accessible(w.fraJeu)->role(), QAccessible::Grouping);
+        QCOMPARE(nameOf(w.fraJeu), QString("Plateau"));
+        QVERIFY(accessible(w.fraJeu)->text(QAccessible::Description).contains("la touche S"));
+        QCOMPARE(accessible(w.fraJoueurs)->role(), QAccessible::Grouping);
+        QCOMPARE(accessible(w.lblMessage)->role(), QAccessible::Notification);
+        QCOMPARE(nameOf(w.lblMessage), w.lblMessage->text());
+
+        // Walk the tree as a reader does: the outlines and the box that holds
+        // the focus after clicks are not met; every focusable object is named.
+        QList<QObject*> met;
+        QStringList unnamed;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
+            met << iface->object();
+            if (iface->state().focusable && !iface->state().invisible &&
+                iface->text(QAccessible::Name).isEmpty())
+                unnamed << iface->object()->metaObject()->className();
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface* child = iface->child(i);
+                QCOMPARE(iface->indexOfChild(child), i);
+                walk(child);
+            }
+        };
+        walk(window);
+        QVERIFY(met.contains(w.imgCase[19]) && met.contains(w.optJoueur[1]));
+        QVERIFY(!met.contains(w.shpJoueur[0]) && !met.contains(w.shpJoueur[1]));
+        QVERIFY(!met.contains(w.pctDummy));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        // The parking box holds the focus at start, yet offers nothing to present.
+        QCOMPARE(g.focus(), w.pctDummy);
+        QAccessibleInterface* parking = accessible(w.pctDummy);
+        QVERIFY(parking->state().invisible);
+        QVERIFY(!parking->state().focusable);
+        QVERIFY(parking->text(QAccessible::Name).isEmpty());
+    }
+
+    void listTellsItsLineAndKeepsNoneOnceClosed() {
+        KeyGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.key(Qt::Key_Tab);
+        g.heard->clear();
+        g.key(Qt::Key_Return);
+        // The line made current is the last thing told focused, after the list.
+        QList<fixture::AccessibleEvents::Event> focus;
+        for (const auto& e : g.heard->events) {
+            if (e.type == QAccessible::Focus)
+                focus << e;
+        }
+        QVERIFY(!focus.isEmpty());
+        QCOMPARE(focus.last().object, static_cast<QObject*>(w.lstDossiers));
+        QCOMPARE(focus.last().child, 0);
+        QCOMPARE(focus.last().name, QString(" 1 : (Au hasard)"));
+        // Closed by a choice, by Esc or by Tab: no line stays current.
+        for (int i = 0; i < g.lineOf("Animaux"); ++i)
+            g.key(Qt::Key_Down);
+        g.key(Qt::Key_Return);
+        QVERIFY(g.isDealt());
+        QCOMPARE(w.lstDossiers->currentRow(), -1);
+        QCOMPARE(g.focus(), w.imgCase[0]);
+        g.openList();
+        g.key(Qt::Key_Down);
+        g.key(Qt::Key_Escape);
+        QCOMPARE(w.lstDossiers->currentRow(), -1);
+        QAccessibleInterface* list = accessible(w.lstDossiers);
+        for (int i = 0; i < list->childCount(); ++i)
+            QVERIFY(!list->child(i)->state().focused);
+    }
+
+    void readerHearsTheTurnTheVerdictAndTheEnd() {
+        KeyGame g;
+        QVERIFY(g.ready);
+        QVERIFY(g.dealByKeys());
+        auto& w = g.window();
+        const auto [a, b] = g.missPair();
+        g.walkTo(a);
+        QAccessibleInterface* before = accessible(w.imgCase[a]);
+        const auto beforeId = QAccessible::uniqueId(before);
+        g.heard->clear();
+        g.key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        // The card turned under the focus is given anew, focused, with its new name.
+        const QString turned = nameOf(w.imgCase[a]);
+        QVERIFY(turned.startsWith(QString("Carte %1 : ").arg(a + 1)));
+        QCOMPARE(g.heard->names(w.imgCase[a], QAccessible::Focus), QStringList{turned});
+        QVERIFY(QAccessible::uniqueId(accessible(w.imgCase[a])) != beforeId);
+
+        // The verdict appears on the message line, told after the card.
+        g.walkTo(b);
+        g.heard->clear();
+        g.key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(g.heard->names(w.lblMessage, QAccessible::ObjectShow),
+                 QStringList{w.lblMessage->text()});
+        int cardAt = -1, verdictAt = -1;
+        for (int i = 0; i < g.heard->events.size(); ++i) {
+            const auto& e = g.heard->events[i];
+            if (e.object == w.imgCase[b] && e.type == QAccessible::Focus)
+                cardAt = i;
+            if (e.object == w.lblMessage && e.type == QAccessible::ObjectShow)
+                verdictAt = i;
+        }
+        QVERIFY(cardAt >= 0 && cardAt < verdictAt);
+        w.tmrCache_Timer();
+
+        // The end: the final message, then the focus on "Rejouer".
+        for (const auto& [first, second] : g.pairList()) {
+            for (int cell : {first, second}) {
+                g.walkTo(cell);
+                if (cell == g.pairList().back().second)
+                    g.heard->clear();
+                g.key(Qt::Key_Return);
+            }
+            if (w.tmrCache->isEnabled())
+                w.tmrCache_Timer();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(g.focus(), w.chkStart);
+        int endAt = -1, rejouerAt = -1;
+        for (int i = 0; i < g.heard->events.size(); ++i) {
+            const auto& e = g.heard->events[i];
+            if (e.object == w.lblMessage && e.type == QAccessible::ObjectShow &&
+                e.name == game::MsgSoloWin())
+                endAt = i;
+            if (e.object == w.chkStart && e.type == QAccessible::Focus && e.name == "Rejouer")
+                rejouerAt = i;
+        }
+        QVERIFY(endAt >= 0);
+        QVERIFY(endAt < rejouerAt);
+    }
+
+    void stateKeyAndModeDescriptions() {
+        KeyGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        // A one-player game scores a pair.
+        QVERIFY(g.dealByKeys());
+        const auto [first, second] = g.pairList().front();
+        w.pressCard(first);
+        w.pressCard(second);
+        QCOMPARE(accessible(w.optJoueur[0])->text(QAccessible::Description),
+                 QString("1 joueur. Score de Joueur 1 : 1"));
+        // S tells where the game stands, without moving the focus.
+        QCoreApplication::processEvents();
+        QWidget* focus = g.focus();
+        g.heard->clear();
+        g.key(Qt::Key_S);
+        QCoreApplication::processEvents();
+        QCOMPARE(g.focus(), focus);
+        const QStringList said = [&] {
+            QStringList all;
+            for (const auto& e : g.heard->events) {
+                if (e.type == QAccessible::ObjectShow)
+                    all << e.name;
+            }
+            return all;
+        }();
+        QCOMPARE(said, QStringList{"Coups : 1. Temps : 0 seconde."});
+
+        // Stopped, then two players named: no button describes the old score.
+        g.platform.dialogs.messageAnswers = {platform::kAnswerOk};
+        g.key(Qt::Key_Escape);
+        g.platform.dialogs.inputAnswers = {"anne", "paul"};
+        w.optJoueur[1]->click();
+        QCOMPARE(w.state().iPlayerCount, std::int16_t(2));
+        QCOMPARE(accessible(w.optJoueur[0])->text(QAccessible::Description), QString("1 joueur"));
+        QCOMPARE(accessible(w.optJoueur[1])->text(QAccessible::Description),
+                 QString("Anne et Paul"));
+        // A two-player deal: both buttons describe their player's score.
+        QVERIFY(g.dealByKeys());
+        QCOMPARE(accessible(w.optJoueur[0])->text(QAccessible::Description),
+                 QString("1 joueur. Score de Anne : 0"));
+        QCOMPARE(accessible(w.optJoueur[1])->text(QAccessible::Description),
+                 QString("Anne et Paul. Score de Paul : 0"));
+        QCoreApplication::processEvents();
+        g.heard->clear();
+        g.key(Qt::Key_S);
+        QCoreApplication::processEvents();
+        const QString name = w.state().aPlayers[w.state().iCurrentPlayer].sPlayerName;
+        bool told = false;
+        for (const auto& e : g.heard->events)
+            told = told || (e.type == QAccessible::ObjectShow &&
+                            e.name == QString("Coups : 0. Temps : 0 seconde. Score de Anne : 0. "
+                                              "Score de Paul : 0. À %1 de jouer.")
+                                          .arg(name));
+        QVERIFY(told);
     }
 
     // --- The theme editor -----------------------------------------------------

@@ -334,7 +334,7 @@ private slots:
                                  image.pixelColor(image.width() / 2, 0),
                                  image.pixelColor(image.width() / 2, image.height() - 1)};
         };
-        for (QLabel* label : {w.lblChrono, w.lblScore, w.lblMessage})
+        for (QLabel* label : std::initializer_list<QLabel*>{w.lblChrono, w.lblScore, w.lblMessage})
             borders += borderOf(label);
         // Inside the line, the label's own back colour.
         QCOMPARE(platform::fromQColor(

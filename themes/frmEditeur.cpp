@@ -2,6 +2,8 @@
 // it shares.
 #include "themes/frmEditeur.h"
 
+#include <QAccessible>
+
 #include "decks/TextCard.h"
 #include "platform/Artwork.h"
 #include "platform/Conversions.h"
@@ -164,6 +166,7 @@ std::optional<QString> ElementAt(const QString& expanded, long k) {
 
 frmEditeur::frmEditeur(platform::IDialogs& dialogs, EditorHost host, QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs), m_host(std::move(host)) {
+    InstallEditorAccessibleFactory();
     m_pictureRatio = devicePixelRatioF();
     buildControls();
     connectEvents();
@@ -488,6 +491,37 @@ void frmEditeur::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Shown on a screen of another density than the one it was drawn for.
     RedrawAtRatio(devicePixelRatioF());
+    // Once the window has settled its focus.
+    QMetaObject::invokeMethod(this, &frmEditeur::meetThemeList, Qt::QueuedConnection);
+}
+
+void frmEditeur::meetThemeList() {
+    if (!isVisible() || lstThemes->count() == 0)
+        return;
+    if (selectedThemeLine() < 0)
+        selectThemeLine(0);
+    lstThemes->setFocus(Qt::OtherFocusReason);
+    // A screen reader listens to the window once it is active.
+    m_themeToTell = true;
+    if (isActiveWindow())
+        tellCurrentTheme();
+}
+
+void frmEditeur::tellCurrentTheme() {
+    m_themeToTell = false;
+    if (!lstThemes->hasFocus() || lstThemes->currentRow() < 0)
+        return;
+    // The list is told focused after the line it made current; the selected
+    // line is told last, so that it is what a screen reader reads.
+    QAccessibleEvent line(lstThemes, QAccessible::Focus);
+    line.setChild(lstThemes->currentRow());
+    QAccessible::updateAccessibility(&line);
+}
+
+void frmEditeur::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_themeToTell)
+        QMetaObject::invokeMethod(this, &frmEditeur::tellCurrentTheme, Qt::QueuedConnection);
 }
 
 // Esc presses "Fermer".

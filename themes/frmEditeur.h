@@ -170,9 +170,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private:
+    // A reader opening the editor lands on the first theme, selected and told.
+    void meetThemeList();
+    void tellCurrentTheme();
+    bool m_themeToTell = false;
     void buildControls();
     void connectEvents();
     void Form_Load();

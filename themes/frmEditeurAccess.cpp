@@ -19,30 +19,16 @@ namespace themes {
 
 namespace {
 
-constexpr char kPreviewProperty[] = "cartapareilPreview";
-
-// A preview card: a picture named after its list, described by the element
-// it shows ("vide" for a bare card).
-class PreviewAccessible : public QAccessibleWidget {
-public:
-    explicit PreviewAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::Graphic) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name)
-            return widget()->accessibleName();
-        if (t == QAccessible::Description) {
-            const QString& shown = static_cast<platform::PictureBox*>(widget())->shownText();
-            return shown.isEmpty() ? QStringLiteral("vide") : shown;
-        }
-        return QString();
-    }
-};
-
-QAccessibleInterface* previewFactory(const QString& /*className*/, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget && widget->property(kPreviewProperty).toBool())
-        return new PreviewAccessible(widget);
+// A preview card: a picture named after its list and described by the
+// element it shows ("vide" for a bare card), told as it changes.
+QAccessibleInterface* previewFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("platform::PictureBox"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     return nullptr;
+}
+
+QString describedElement(const QString& shown) {
+    return shown.isEmpty() ? QStringLiteral("vide") : shown;
 }
 
 // Qt's scroll bars take the arrows, Home, End and the page keys, but a
@@ -76,13 +62,15 @@ QString withoutAccessKey(QString caption) {
 
 } // namespace
 
-void SetUpEditorAccessibility(frmEditeur& e) {
+void InstallEditorAccessibleFactory() {
     static const bool installed = [] {
         QAccessible::installFactory(previewFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
 
+void SetUpEditorAccessibility(frmEditeur& e) {
     // The scroll bars take the focus from Tab too; their keys then step them.
     for (QScrollBar* bar : {e.vscTailleGrille, e.hscElement})
         bar->setFocusPolicy(Qt::TabFocus);
@@ -120,11 +108,13 @@ void SetUpEditorAccessibility(frmEditeur& e) {
         colours[i]->setAccessibleName(QStringLiteral("Couleur de la liste %1").arg(list));
         colours[i]->setAccessibleDescription(
             QStringLiteral("Couleur du texte des cartes de la liste %1").arg(list));
-        previews[i]->setProperty(kPreviewProperty, true);
         previews[i]->setAccessibleName(QStringLiteral("Aperçu de la liste %1").arg(list));
-        // Built again by the factory, should Qt have built it before the property was set.
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(previews[i]))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        previews[i]->setAccessibleDescription(describedElement(previews[i]->shownText()));
+        // Qt tells the new description to assistive technology.
+        QObject::connect(previews[i], &platform::PictureBox::shownTextChanged, previews[i],
+                         [box = previews[i]](const QString& shown) {
+                             box->setAccessibleDescription(describedElement(shown));
+                         });
     }
 }
 

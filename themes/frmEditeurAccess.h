@@ -10,4 +10,7 @@ class frmEditeur;
 // the preview cards described by the element they show.
 void SetUpEditorAccessibility(frmEditeur& editor);
 
+// Makes Qt build the preview cards' accessible objects; before any exists.
+void InstallEditorAccessibleFactory();
+
 } // namespace themes

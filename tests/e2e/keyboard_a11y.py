@@ -49,6 +49,12 @@ def on_name_change(event):
     announced.append(data if isinstance(data, str) else name(event.source))
 
 
+def on_focus(event):
+    # An object given the focus is announced by its name.
+    if event.detail1:
+        announced.append(name(event.source))
+
+
 def pump():
     context = GLib.MainContext.default()
     while context.pending():
@@ -114,6 +120,8 @@ def controls(frame):
 
 def name(node):
     # What the bus says now, not what an earlier question left in the cache.
+    if node is None:
+        return ""
     try:
         node.clear_cache()
     except Exception:
@@ -122,6 +130,8 @@ def name(node):
 
 
 def focused(node):
+    if node is None:
+        return False
     try:
         node.clear_cache()
     except Exception:
@@ -129,10 +139,25 @@ def focused(node):
     return node.getState().contains(pyatspi.STATE_FOCUSED)
 
 
+def card_node(frame, index):
+    """Card index as the bus shows it now: a card turned under the focus is
+    given to screen readers as a new object."""
+    prefix = f"Carte {index + 1}"
+    for role, text, node in controls(frame):
+        if role == "push button" and text.startswith(prefix) and text[len(prefix)] in ",: ":
+            return node
+    return None
+
+
+def focus_holders(frame):
+    return [f"{role} \"{text}\"" for role, text, node in controls(frame) if focused(node)]
+
+
 def main():
     window = sys.argv[1]
     pyatspi.Registry.registerEventListener(on_name_change,
                                            "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
 
     # 1. The window on the accessibility bus.
     frame = poll(20, find_frame)
@@ -156,8 +181,8 @@ def main():
         fail(f"1. the twenty cards are not read as face down: {sorted(cards)}")
     say("PASS", "1. \"Jouer\", \"Un joueur\", \"Deux joueurs\", \"Temps écoulé\", "
                 "\"Nombre de coups\" and twenty face-down cards are read by name")
-    card = [cards[f"Carte {n}, face cachée"] for n in range(1, 21)]
-    for n, node in enumerate(card, start=1):
+    for n in range(1, 21):
+        node = cards[f"Carte {n}, face cachée"]
         if node.description or node.childCount:
             fail(f"1. face-down card {n} says more than its name: \"{node.description}\", "
                  f"{node.childCount} children")
@@ -165,7 +190,7 @@ def main():
                  if role == "push button" and text == "Jouer")
     message = None
     for role, text, node in everything:
-        if role == "label" and text == "Clique sur le bouton « Jouer »...":
+        if role == "notification" and text == "Clique sur le bouton « Jouer »...":
             message = node
     if message is None:
         fail("1. the message line is not read by its text (the start prompt)")
@@ -185,9 +210,13 @@ def main():
     caption = f"{DECK} - [1 joueur] - {PROGRAM_TITLE}"
     if not poll(20, lambda: window_name(window) == caption):
         fail(f"2. Down and Enter did not deal \"{DECK}\": caption \"{window_name(window)}\"")
-    if not poll(5, lambda: focused(card[0])):
+    if not poll(5, lambda: focused(card_node(frame, 0))):
         fail("2. after the deal the focus is not on card 1")
-    say("PASS", f"2. Down and Enter deal \"{DECK}\"; the focus is on card 1")
+    holders = poll(5, lambda: (lambda h: h if len(h) == 1 else None)(focus_holders(frame)))
+    if not holders:
+        fail(f"2. after the deck list closed, more or less than one object is focused: "
+             f"{focus_holders(frame)}")
+    say("PASS", f"2. Down and Enter deal \"{DECK}\"; the focus is on card 1, and only there")
 
     # 3. The whole game, with the arrows and Enter, learning faces by their names.
     at = 0
@@ -209,20 +238,21 @@ def main():
     def turn(index):
         nonlocal presses
         move_to(index)
-        before = name(card[index])
+        before = name(card_node(frame, index))
         if before != f"Carte {index + 1}, face cachée":
             fail(f"3. card {index + 1} reads \"{before}\" before it turns")
         keys(window, "Return" if presses % 2 == 0 else "space")
         presses += 1
         prefix = f"Carte {index + 1} : "
-        after = poll(5, lambda: name(card[index]) if name(card[index]).startswith(prefix) else "")
+        after = poll(5, lambda: (lambda n: n if n.startswith(prefix) else "")(
+            name(card_node(frame, index))))
         if not after:
-            fail(f"3. card {index + 1} still reads \"{name(card[index])}\" after Enter")
+            fail(f"3. card {index + 1} still reads \"{name(card_node(frame, index))}\" after Enter")
         if index == 0 and presses == 1:
             say("PASS", f"3. card 1 reads \"{before}\", then \"{after}\" once turned")
             if not poll(5, lambda: after in announced):
-                fail(f"3. the bus announced no name change to \"{after}\"; heard {announced}")
-            say("PASS", f"3. the bus announces the change of name to \"{after}\"")
+                fail(f"3. the bus announced no change of name to \"{after}\"; heard {announced}")
+            say("PASS", f"3. the bus announces the card's new name \"{after}\"")
         face = after[len(prefix):].removesuffix(", paire trouvée")
         faces[index] = face
         return face
@@ -238,8 +268,9 @@ def main():
         turn(first)
         turn(second)
         for index in (first, second):
-            if not poll(5, lambda: name(card[index]).endswith(", paire trouvée")):
-                fail(f"3. card {index + 1} reads \"{name(card[index])}\", not a found pair")
+            if not poll(5, lambda: name(card_node(frame, index)).endswith(", paire trouvée")):
+                fail(f"3. card {index + 1} reads \"{name(card_node(frame, index))}\", "
+                     "not a found pair")
             found.add(index)
 
     while len(found) < 20:
@@ -261,8 +292,9 @@ def main():
                 continue  # a miss: the next press turns it back
             partner = second
         for index in (unknown[0], partner):
-            if not poll(5, lambda: name(card[index]).endswith(", paire trouvée")):
-                fail(f"3. card {index + 1} reads \"{name(card[index])}\", not a found pair")
+            if not poll(5, lambda: name(card_node(frame, index)).endswith(", paire trouvée")):
+                fail(f"3. card {index + 1} reads \"{name(card_node(frame, index))}\", "
+                     "not a found pair")
             found.add(index)
 
     if not poll(5, lambda: name(message) == SOLO_WIN):

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/BorderedLabel.h"
+#include "platform/ImageCell.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QString>
+
+// The main window's controls as a screen reader meets them: each class has an
+// accessible object of its own (Accessible.cpp), built by Qt from the class.
+// None of them knows the window; what they say is given to them.
+namespace game {
+
+// A card of the board: a button named by what may be known of it (the window
+// decides that and tells it through setSpokenName). Pressed by a screen
+// reader, it is clicked; focused by one, it asks the window to move there.
+class CardCell : public platform::ImageCell {
+    Q_OBJECT
+public:
+    explicit CardCell(QWidget* parent = nullptr);
+
+    const QString& spokenName() const { return m_spokenName; }
+    // A new name is told to assistive technology at once.
+    void setSpokenName(const QString& name);
+
+    // The press of assistive technology: a click, refused as a click is.
+    void press();
+
+signals:
+    void focusRequested();
+
+private:
+    void renewForReader();
+
+    QString m_spokenName;
+    bool m_renewalQueued = false;
+};
+
+// "Jouer": a button that drops the game list down, expanded while the list is
+// open (the button is checked then).
+class StartButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit StartButton(const QString& caption, QWidget* parent = nullptr);
+
+signals:
+    // Pressed by assistive technology: the list opens as from the keyboard.
+    void openRequested();
+};
+
+// A player-mode button, drawn as a push button: a radio button to a screen
+// reader, named and described by what the window sets.
+class ModeButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit ModeButton(const QString& caption, QWidget* parent = nullptr);
+};
+
+// The chronometer and the attempt counter: named by what they count, their
+// figure as value and description. The window writes the figure through this
+// type, so that each change is told.
+class CounterLabel : public platform::BorderedLabel {
+    Q_OBJECT
+public:
+    explicit CounterLabel(QWidget* parent = nullptr);
+    void setText(const QString& text);
+};
+
+// The message line: a notification whose every new text is told as it
+// appears, without moving the focus. The window writes it through this type.
+class MessageLine : public platform::BorderedLabel {
+    Q_OBJECT
+public:
+    explicit MessageLine(QWidget* parent = nullptr);
+    void setText(const QString& text);
+
+private:
+    void appear();
+
+    bool m_appearanceQueued = false;
+};
+
+// A frame that groups controls (the board, the player modes): a grouping to
+// a screen reader, never a window of its own.
+class GroupFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit GroupFrame(QWidget* parent = nullptr);
+};
+
+// A drawing that only shows something the controls already say (the turn
+// markers' outlines): nothing a screen reader presents.
+class Decoration : public QFrame {
+    Q_OBJECT
+public:
+    explicit Decoration(QWidget* parent = nullptr);
+};
+
+// The off-screen box that holds the focus after clicks: not presented either.
+class FocusParking : public QWidget {
+    Q_OBJECT
+public:
+    explicit FocusParking(QWidget* parent = nullptr);
+};
+
+} // namespace game

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# End-to-end check of the real program played with the keyboard alone and
+# heard through the real screen reader: Debian's Orca, unchanged, in a private
+# D-Bus session with its own accessibility bus and speech-dispatcher (espeak-ng
+# writing to ALSA's null device, or speech-dispatcher's dummy module), on a
+# virtual X server. Orca's debug log records every utterance ("SPEECH
+# OUTPUT"); orca_game.py plays a whole game with key presses only, by ear:
+# after every key it waits for what Orca must say.
+#
+# Usage: run_orca.sh PATH_TO_CARTAPAREIL
+# Exit status: 0 all steps passed, 1 a step failed, 2 bad usage,
+# 77 skipped (the X server, Orca or speech-dispatcher is missing).
+# E2E_KEEP_WORK=1 keeps the temporary folder (Orca's log, the steps) for a look.
+
+# Most helpers below run only through poll or the exit trap, which shellcheck
+# cannot follow.
+# shellcheck disable=SC2317
+
+set -u
+
+readonly kBusLauncher=/usr/libexec/at-spi-bus-launcher
+readonly kPython=/usr/bin/python3
+readonly kModules=/usr/lib/speech-dispatcher-modules
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source-path=SCRIPTDIR
+. "$here/lib.sh"
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH_TO_CARTAPAREIL (an executable file)" >&2
+    exit 2
+fi
+exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+exe_dir="$(dirname "$exe")"
+
+need_xvfb
+command -v orca >/dev/null 2>&1 || skip "Orca is not installed (tools/setup.sh installs orca)"
+command -v speech-dispatcher >/dev/null 2>&1 ||
+    skip "speech-dispatcher is not installed (tools/setup.sh installs it)"
+if [ -x "$kModules/sd_espeak-ng" ]; then
+    speech_module=espeak-ng
+elif [ -x "$kModules/sd_dummy" ]; then
+    speech_module=dummy
+else
+    skip "no speech-dispatcher output module (tools/setup.sh installs speech-dispatcher-espeak-ng)"
+fi
+need_tools xdotool dbus-run-session dbus-send
+[ -x "$kBusLauncher" ] || fail "$kBusLauncher is missing (tools/setup.sh installs at-spi2-core)"
+"$kPython" -c "import pyatspi" 2>/dev/null ||
+    fail "$kPython cannot import pyatspi (tools/setup.sh installs python3-pyatspi)"
+
+# Everything below runs in a D-Bus session of its own: Orca, speech-dispatcher
+# and the accessibility bus never meet a developer's desktop or another run.
+if [ -z "${CARTAPAREIL_IN_PRIVATE_BUS:-}" ]; then
+    export CARTAPAREIL_IN_PRIVATE_BUS=1
+    exec dbus-run-session -- bash "$0" "$@"
+fi
+
+make_work orca
+prog_dir="$work/program"
+mkdir -p "$prog_dir"
+bus_pid="" orca_pid=""
+
+stop_orca() {
+    # Asked to stop, Orca shuts down cleanly, speech-dispatcher with it.
+    [ -n "$orca_pid" ] || return 0
+    stop_process "$orca_pid"
+    orca_pid=""
+}
+cleanup() {
+    stop_orca
+    stop_processes "$game_pid" "$bus_pid" "$xvfb_pid"
+    remove_work
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# ---------------------------------------------------------------- a private home
+
+# Orca, speech-dispatcher and the program keep their settings in a home of
+# their own, so that nothing of the user's is read or written.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$runtime_dir"
+export GSETTINGS_BACKEND=memory
+# Orca's own words in French.
+export LANGUAGE=fr
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/orca"
+if [ "$speech_module" = espeak-ng ]; then
+    module_line='AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"'
+else
+    module_line='AddModule "dummy" "sd_dummy"'
+fi
+# ALSA's null device takes the sound: no sound card is needed.
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
+$module_line
+DefaultModule $speech_module
+DefaultLanguage "fr"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+EOF
+# Orca starts without asking anything when it finds settings: speech on,
+# through speech-dispatcher, in French; no braille.
+cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'EOF'
+{
+ "general": {
+  "enableSpeech": true,
+  "enableBraille": false,
+  "speechServerFactory": "speechdispatcherfactory",
+  "voices": {
+   "default": {"established": false, "family": {"name": "", "lang": "fr", "dialect": "", "variant": ""}},
+   "uppercase": {"average-pitch": 7.0},
+   "hyperlink": {"established": false},
+   "system": {"established": false}
+  }
+ },
+ "keybindings": {},
+ "pronunciations": {},
+ "profiles": {"default": {"profile": ["Default", "default"], "keybindings": {}, "pronunciations": {}}}
+}
+EOF
+
+# ---------------------------------------------------------------- X server and buses
+
+start_xvfb_or_skip 1024x768x24
+echo "Xvfb on display $DISPLAY, speech through $speech_module"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+"$kBusLauncher" --launch-immediately >"$work/at-spi.log" 2>&1 &
+bus_pid=$!
+bus_answers() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"
+}
+poll 10 bus_answers || fail "1. the accessibility bus did not answer within 10 s"
+
+# Orca writes its debug file line by line only to a terminal: it runs inside
+# script(1), whose terminal output goes to the log as it comes.
+command -v script >/dev/null 2>&1 || skip "script (util-linux) is missing"
+script -q -f -e -c "exec orca --debug-file=/dev/tty" "$work/orca-debug.log" \
+    </dev/null >/dev/null 2>&1 &
+orca_pid=$!
+# Orca is ready once it is an application on the accessibility bus.
+orca_on_bus() {
+    is_running "$orca_pid" || return 1
+    "$kPython" - <<'EOF' 2>/dev/null
+import sys
+import pyatspi
+desktop = pyatspi.Registry.getDesktop(0)
+names = [desktop.getChildAtIndex(i).name for i in range(desktop.childCount)]
+sys.exit(0 if "orca" in names else 1)
+EOF
+}
+poll 30 orca_on_bus || fail "1. Orca did not come up on the accessibility bus within 30 s"
+pass "1. Orca runs on a private accessibility bus"
+
+# ---------------------------------------------------------------- the game
+
+cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
+[ -d "$exe_dir/Chiffres et mots" ] ||
+    fail "1. sample deck \"Chiffres et mots\" is missing beside $exe (the build makes it)"
+cp -r "$exe_dir/Chiffres et mots" "$prog_dir/" || fail "1. copy the sample deck"
+
+start_game 1 game.log "$prog_dir/cartapareil"
+pass "1. the program's window is up (id $win)"
+timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+
+"$kPython" "$here/orca_game.py" "$win" "$work/orca-debug.log" ||
+    fail "the game heard through Orca (steps above)"
+is_running "$game_pid" || fail "the program ended during the game"
+
+echo "e2e_orca: all steps passed"
+exit 0
