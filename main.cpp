@@ -2,6 +2,7 @@
 #include "game/frmMemory.h"
 #include "platform/DataFolder.h"
 #include "platform/Fonts.h"
+#include "platform/QtSpeech.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
     platform::SystemRandom random;
     platform::SystemFontSmoothing smoothing;
     platform::DesktopUrlOpener urls;
-    game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls});
+    // Its engine is made only when needed, in a thread of its own.
+    platform::QtSpeech speech;
+    game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls, &speech});
     window.Form_Load();
     if (!seeding.problem.isEmpty())
         dialogs.messageBox(&window, seeding.problem, platform::kOkOnly | platform::kExclamation,

@@ -60,6 +60,7 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     buildControls();
     connectEvents();
     setUpKeyboardAndSpeech();
+    setUpReadAloud();
 }
 
 frmMemory::~frmMemory() {
@@ -67,6 +68,8 @@ frmMemory::~frmMemory() {
     // The application goes on telling focus changes while the widget part of
     // this window is torn down; by then none of them is this window's business.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (m_services.speech)
+        m_services.speech->setStatusListener({});
 }
 
 void frmMemory::buildControls() {
@@ -359,6 +362,14 @@ themes::frmEditeur& frmMemory::editor() {
         host.LoadThemes = [this] { LoadThemes(); };
         host.xUpdateDossiers = [this] { xUpdateDossiers(); };
         host.facePicture = [this](qreal ratio) { return DefaultFacePicture(ratio); };
+        host.voiceLanguages = [this] {
+            if (!m_services.speech)
+                return QStringList();
+            m_services.speech->start();
+            return m_services.speech->status() == platform::SpeechStatus::Ready
+                       ? m_services.speech->languages()
+                       : QStringList();
+        };
         m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
         editorThemeList = m_editor;
         m_editor->imgDefautFace->setPicture(DefaultFacePicture(m_editor->pictureRatio()));
@@ -422,8 +433,15 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
     if (m_dealing && isInputToThisWindow(watched, event))
         return true;
     switch (event->type()) {
+    case QEvent::Paint:
+        if (watched == this)
+            noticePaint();
+        break;
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this &&
+            WindowMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
+            return true;
         if (widget && widget->window() == this &&
             KeyboardPlay_KeyDown(widget, static_cast<QKeyEvent*>(event)))
             return true;
