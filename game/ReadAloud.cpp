@@ -39,8 +39,8 @@ void frmMemory::setUpReadAloud() {
 void frmMemory::updateReadAloudAction() {
     const platform::SpeechStatus status =
         m_services.speech ? m_services.speech->status() : platform::SpeechStatus::NoService;
-    const bool silent = status == platform::SpeechStatus::NoService ||
-                        status == platform::SpeechStatus::NoVoice;
+    const bool silent =
+        status == platform::SpeechStatus::NoService || status == platform::SpeechStatus::NoVoice;
     m_readAloud->setEnabled(!silent);
     m_readAloud->setToolTip(status == platform::SpeechStatus::NoService ? kNoService
                             : status == platform::SpeechStatus::NoVoice ? kNoVoice
@@ -114,10 +114,9 @@ void frmMemory::speakTurnedCard(int index) {
     if (!m_readAloud->isChecked() || !speech || speech->status() != platform::SpeechStatus::Ready)
         return;
     // Pictures are named in French; a theme's card in its list's language.
-    const QString language =
-        m_state.lDeckKind == kThemeEntry && !m_cardLanguages[index].isEmpty()
-            ? m_cardLanguages[index]
-            : themes::kFrench;
+    const QString language = m_state.lDeckKind == kThemeEntry && !m_cardLanguages[index].isEmpty()
+                                 ? m_cardLanguages[index]
+                                 : themes::kFrench;
     // A word is never read with a voice of another language.
     if (m_faceNames[index].isEmpty() || !speech->languages().contains(language))
         return;

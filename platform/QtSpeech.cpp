@@ -137,8 +137,8 @@ void QtSpeech::answered(SpeechStatus status, const QStringList& languages) {
 void QtSpeech::say(const QString& text, const QString& language, SpeechTurn turn) {
     if (m_status != SpeechStatus::Ready || !m_worker || text.isEmpty())
         return;
-    const quint64 stamp = turn == SpeechTurn::Interrupt ? ++*m_interruptions
-                                                        : m_interruptions->load();
+    const quint64 stamp =
+        turn == SpeechTurn::Interrupt ? ++*m_interruptions : m_interruptions->load();
     QPointer<SpeechWorker> worker = m_worker;
     QMetaObject::invokeMethod(
         worker.data(),

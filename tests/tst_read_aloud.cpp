@@ -53,10 +53,10 @@ const QByteArray kAnimals =
     "[Langues]\r\n"
     "Animaux=fr,en\r\n";
 
-const QStringList kFrenchAnimals{"chat",  "chien",  "cheval", "vache", "cochon",
+const QStringList kFrenchAnimals{"chat",   "chien", "cheval", "vache", "cochon",
                                  "mouton", "poule", "canard", "lapin", "souris"};
-const QStringList kEnglishAnimals{"cat", "dog", "horse", "cow",    "pig",
-                                  "sheep", "hen", "duck", "rabbit", "mouse"};
+const QStringList kEnglishAnimals{"cat",   "dog", "horse", "cow",    "pig",
+                                  "sheep", "hen", "duck",  "rabbit", "mouse"};
 
 } // namespace
 
@@ -97,10 +97,10 @@ private slots:
             QCOMPARE(said.language, french ? QStringLiteral("fr") : QStringLiteral("en"));
         }
         // One word and its own translation.
-        const QString frenchWord = kFrenchAnimals.contains(g.said()[0].text) ? g.said()[0].text
-                                                                              : g.said()[1].text;
-        const QString englishWord = frenchWord == g.said()[0].text ? g.said()[1].text
-                                                                   : g.said()[0].text;
+        const QString frenchWord =
+            kFrenchAnimals.contains(g.said()[0].text) ? g.said()[0].text : g.said()[1].text;
+        const QString englishWord =
+            frenchWord == g.said()[0].text ? g.said()[1].text : g.said()[0].text;
         QCOMPARE(kEnglishAnimals.indexOf(englishWord), kFrenchAnimals.indexOf(frenchWord));
     }
 
@@ -109,11 +109,11 @@ private slots:
     void otherDecksSpeakFrench_data() {
         QTest::addColumn<QString>("deck");
         QTest::addColumn<QStringList>("faces");
-        QTest::newRow("range theme") << QStringLiteral("Nombres")
-                                     << QStringList{"1", "2", "3", "4",  "5",  "6",
-                                                    "7", "8", "9", "10", "11", "12"};
+        QTest::newRow("range theme")
+            << QStringLiteral("Nombres")
+            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
         QTest::newRow("pictures") << QStringLiteral("Animaux en images")
-                                  << QStringList{"chat", "chien", "cheval", "vache", "cochon",
+                                  << QStringList{"chat",   "chien", "cheval", "vache", "cochon",
                                                  "mouton", "poule", "canard", "lapin", "souris"};
     }
 
@@ -124,7 +124,8 @@ private slots:
         QVERIFY(g.writeIni(kAnimals));
         QStringList files;
         for (const QString& animal : kFrenchAnimals)
-            files << animal + (animal == "chat" ? QStringLiteral("_1.bmp") : QStringLiteral(".bmp"));
+            files << animal +
+                         (animal == "chat" ? QStringLiteral("_1.bmp") : QStringLiteral(".bmp"));
         files << QStringLiteral("chat_2.bmp");
         QVERIFY(g.addFolder(QStringLiteral("Animaux en images"), files));
         g.load();

@@ -148,8 +148,11 @@ void frmEditeur::cmdRenommer_Click() {
                 {modReadWriteINI::IniEdit::Kind::RemoveKey, kLanguagesSection, sOld, {}, {}},
                 {modReadWriteINI::IniEdit::Kind::RemoveKey, kLanguagesSection, sNew, {}, {}}};
             if (!sLanguages.isEmpty())
-                edits.append({modReadWriteINI::IniEdit::Kind::SetKey, kLanguagesSection, sNew,
-                              sLanguages, {}});
+                edits.append({modReadWriteINI::IniEdit::Kind::SetKey,
+                              kLanguagesSection,
+                              sNew,
+                              sLanguages,
+                              {}});
             if (!modReadWriteINI::EditIniFile(app::sIniPath, edits)) {
                 tellWriteFailure(
                     QStringLiteral("Le thème « %1 » n'a pas pu être renommé.").arg(sOld));
@@ -218,11 +221,17 @@ bool frmEditeur::cmdEnregistrer_Click() {
         // A French theme has no line; lines of names the editor does not
         // list are left as they are.
         if (theme.sLanguages.isEmpty())
-            languageEdits.append(
-                {modReadWriteINI::IniEdit::Kind::RemoveKey, kLanguagesSection, theme.sName, {}, {}});
+            languageEdits.append({modReadWriteINI::IniEdit::Kind::RemoveKey,
+                                  kLanguagesSection,
+                                  theme.sName,
+                                  {},
+                                  {}});
         else
-            languageEdits.append({modReadWriteINI::IniEdit::Kind::SetKey, kLanguagesSection,
-                                  theme.sName, theme.sLanguages, {}});
+            languageEdits.append({modReadWriteINI::IniEdit::Kind::SetKey,
+                                  kLanguagesSection,
+                                  theme.sName,
+                                  theme.sLanguages,
+                                  {}});
         // The expanded lists always hold the expansion of the lists as typed.
         const auto incomplete = [](const QString& list, const QString& expanded) {
             return !list.isEmpty() && CountElements(expanded) < kPlayableElementCount;
