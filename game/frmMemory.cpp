@@ -362,13 +362,20 @@ themes::frmEditeur& frmMemory::editor() {
         host.LoadThemes = [this] { LoadThemes(); };
         host.xUpdateDossiers = [this] { xUpdateDossiers(); };
         host.facePicture = [this](qreal ratio) { return DefaultFacePicture(ratio); };
-        host.voiceLanguages = [this] {
-            if (!m_services.speech)
+        host.voiceLanguages = [this]() -> std::optional<QStringList> {
+            platform::ISpeech* speech = m_services.speech;
+            if (!speech)
                 return QStringList();
-            m_services.speech->start();
-            return m_services.speech->status() == platform::SpeechStatus::Ready
-                       ? m_services.speech->languages()
-                       : QStringList();
+            speech->start();
+            switch (speech->status()) {
+            case platform::SpeechStatus::Ready:
+                return speech->languages();
+            case platform::SpeechStatus::NoVoice:
+            case platform::SpeechStatus::NoService:
+                return QStringList();
+            default:
+                return std::nullopt;
+            }
         };
         m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
         editorThemeList = m_editor;

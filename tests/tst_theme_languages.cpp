@@ -37,7 +37,8 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
 // voices for these languages.
 class Editor {
 public:
-    explicit Editor(QStringList voices = {"de", "en", "fr"}) : m_voices(std::move(voices)) {
+    explicit Editor(std::optional<QStringList> voices = QStringList{"de", "en", "fr"})
+        : m_voices(std::move(voices)) {
         app::sIniPath = dir.path() + QStringLiteral("/Cartapareil.ini");
         EditorHost host;
         host.LoadThemes = [this] { load(); };
@@ -111,7 +112,7 @@ public:
     std::unique_ptr<frmEditeur> w;
 
 private:
-    QStringList m_voices;
+    std::optional<QStringList> m_voices;
 };
 
 const QByteArray kFile = "[Th\xe8mes]\r\n"
@@ -228,16 +229,27 @@ private slots:
         QCOMPARE(readBytes(app::sIniPath), kFile);
     }
 
-    // With no speech service the menus still show and change the theme's
-    // language, and say there is no voice.
+    // With no voice, or before the service has answered, the menus still
+    // show and change the theme's language, and say why no other is offered.
+    void menuWithoutVoices_data() {
+        QTest::addColumn<std::optional<QStringList>>("voices");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no voice") << std::optional<QStringList>(QStringList())
+                                  << QStringLiteral("Aucune voix n'est installée");
+        QTest::newRow("not answered yet")
+            << std::optional<QStringList>() << QStringLiteral("Recherche des voix installées...");
+    }
+
     void menuWithoutVoices() {
-        Editor e(QStringList{});
+        QFETCH(std::optional<QStringList>, voices);
+        QFETCH(QString, why);
+        Editor e(voices);
         QVERIFY(writeBytes(app::sIniPath, kFile));
         e.open();
         e.select(QStringLiteral("Chiffres"));
         QMenu* first = e.languageMenu(1);
         QVERIFY(first);
-        QCOMPARE(first->actions().first()->text(), QStringLiteral("Aucune voix n'est installée"));
+        QCOMPARE(first->actions().first()->text(), why);
         QVERIFY(!first->actions().first()->isEnabled());
         QVERIFY(e.choose(1, QStringLiteral("Français")));
         QCOMPARE(bThemesDirty, 0);

@@ -33,9 +33,9 @@ struct EditorHost {
     std::function<void()> xUpdateDossiers;
     // The default face at a device pixel ratio, to draw the previews on.
     std::function<QPixmap(qreal)> facePicture;
-    // The languages the speech service has voices for ("fr", "en"), as far as
-    // it has answered; asking starts it.
-    std::function<QStringList()> voiceLanguages;
+    // The languages the speech service has voices for ("fr", "en"); nothing
+    // while it has not answered yet. Asking starts it.
+    std::function<std::optional<QStringList>()> voiceLanguages;
 };
 
 // The value brought to the nearest whole number (half to even), or the

@@ -23,7 +23,9 @@ void frmEditeur::lstThemes_ContextMenu(const QPoint& viewportPos) {
 
 void frmEditeur::addLanguageMenus(QMenu& menu) {
     const ThemeRecord* theme = currentTheme();
-    const QStringList voices = m_host.voiceLanguages ? m_host.voiceLanguages() : QStringList();
+    const std::optional<QStringList> answer =
+        m_host.voiceLanguages ? m_host.voiceLanguages() : std::optional<QStringList>(QStringList());
+    const QStringList voices = answer.value_or(QStringList());
     for (int list = 1; list <= 2; ++list) {
         QMenu* languages = menu.addMenu(QStringLiteral("Langue de la liste %1").arg(list));
         languages->setToolTipsVisible(true);
@@ -40,7 +42,9 @@ void frmEditeur::addLanguageMenus(QMenu& menu) {
                 codes.append(always);
         }
         if (voices.isEmpty()) {
-            QAction* none = languages->addAction(QStringLiteral("Aucune voix n'est installée"));
+            QAction* none =
+                languages->addAction(answer ? QStringLiteral("Aucune voix n'est installée")
+                                            : QStringLiteral("Recherche des voix installées..."));
             none->setEnabled(false);
             languages->addSeparator();
         }
