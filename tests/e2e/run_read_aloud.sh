@@ -82,6 +82,11 @@ speechd_ready() { [ -S "$socket" ]; }
 poll 20 speechd_ready || skip "speech-dispatcher did not open its socket within 20 s"
 pass "1. a speech-dispatcher of the test's own listens on $socket"
 export SPEECHD_ADDRESS="unix_socket:$socket"
+# Under the address sanitizer, its check of every strstr call makes the
+# speech library's parsing of the voice list (thousands of lines, searched
+# from the start each time) take minutes: a build with the sanitizer leaves
+# that one check out, and no other build reads the setting.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_strstr=0"
 
 # ---------------------------------------------------------------- the program
 
