@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/PathHandoff.h"
 #include "platform/Pictures.h"
+#include "platform/QtSpeech.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
     platform::SystemRandom random;
     platform::SystemFontSmoothing smoothing;
     platform::DesktopUrlOpener urls;
-    game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls});
+    // Its engine is made only when needed, in a thread of its own.
+    platform::QtSpeech speech;
+    game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls, &speech});
     window.Form_Load();
     // Listening from here on: paths handed over by a later start reach a
     // window that has loaded.

@@ -131,8 +131,9 @@ private:
     xcb_window_t m_root = 0;
 };
 
+// configHome, when given, is where the program finds the player's preferences.
 std::optional<Run> launch(Display& display, const std::string& program,
-                          const char* argument = nullptr) {
+                          const char* argument = nullptr, const char* configHome = nullptr) {
     display.drain();
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
@@ -144,6 +145,8 @@ std::optional<Run> launch(Display& display, const std::string& program,
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
+        if (configHome)
+            setenv("XDG_CONFIG_HOME", configHome, 1);
         execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -239,6 +242,76 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameAgainstBareWindow)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
+
+// Two folders of preferences for the game: one where nothing was ever chosen,
+// one where cards are read aloud; empty strings when they cannot be made.
+struct Preferences {
+    std::string none;
+    std::string readAloud;
+};
+const Preferences& preferences() {
+    static const Preferences folders = [] {
+        Preferences made;
+        char none[] = "/tmp/cartapareil-bench-prefs-XXXXXX";
+        char reading[] = "/tmp/cartapareil-bench-prefs-XXXXXX";
+        if (!mkdtemp(none) || !mkdtemp(reading))
+            return made;
+        std::error_code error;
+        fs::create_directories(fs::path(reading) / "Cartapareil", error);
+        std::ofstream(fs::path(reading) / "Cartapareil" / "Cartapareil.conf")
+            << "[General]\nLireLesCartesAVoixHaute=true\n";
+        if (error)
+            return made;
+        made.none = none;
+        made.readAloud = reading;
+        std::atexit([] {
+            fs::remove_all(preferences().none);
+            fs::remove_all(preferences().readAloud);
+        });
+        return made;
+    }();
+    return folders;
+}
+
+// The game with cards read aloud against the game without, in turns: what
+// the speech service costs the start-up (its engine is made once the window
+// is painted, in a thread of its own, with the desktop's service as found).
+void BM_GameReadingAloud(benchmark::State& state) {
+    Display& display = ::display();
+    if (!display.usable()) {
+        state.SkipWithError("no X display (run bench/startup.sh)");
+        return;
+    }
+    const std::string game = gameCopy();
+    const Preferences& folders = preferences();
+    if (game.empty() || folders.none.empty()) {
+        state.SkipWithError("cannot copy the program folder or make the preferences");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<Run> silent = launch(display, game, nullptr, folders.none.c_str());
+        const std::optional<Run> reading =
+            launch(display, game, nullptr, folders.readAloud.c_str());
+        if (!silent || !reading) {
+            state.SkipWithError("a window was not mapped and painted in time");
+            return;
+        }
+        state.SetIterationTime(reading->paintedSeconds);
+        state.counters["silent_paint_ms"] = silent->paintedSeconds * 1000;
+        state.counters["reading_paint_ms"] = reading->paintedSeconds * 1000;
+        state.counters["paint_added_ms"] =
+            (reading->paintedSeconds - silent->paintedSeconds) * 1000;
+        state.counters["silent_map_ms"] = silent->seconds * 1000;
+        state.counters["reading_map_ms"] = reading->seconds * 1000;
+        state.counters["silent_rss_MB"] = silent->residentMb;
+        state.counters["reading_rss_MB"] = reading->residentMb;
+    }
+}
+BENCHMARK(BM_GameReadingAloud)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

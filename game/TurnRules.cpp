@@ -50,6 +50,7 @@ void frmMemory::imgCase_Click(int index) {
     // face is decoded next.
     if (imgCase[index]->showsSameObject(m_pendingFace))
         m_faceLoader->prioritise(m_faceFileOfCell[index]);
+    speakTurnedCard(index);
     ++m_state.iTurnedInAttempt;
     if (m_state.iTurnedInAttempt == 1) {
         m_state.iFirstCard = static_cast<std::int16_t>(index);
@@ -93,6 +94,7 @@ void frmMemory::imgCase_Click(int index) {
                 lblMessage->setText(MsgTie(m_services.random));
             }
         }
+        speakFinalMessage();
         StopGame(false);
         return;
     }

@@ -67,6 +67,7 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     buildControls();
     connectEvents();
     setUpKeyboardAndSpeech();
+    setUpReadAloud();
 }
 
 frmMemory::~frmMemory() {
@@ -74,6 +75,8 @@ frmMemory::~frmMemory() {
     // The application goes on telling focus changes while the widget part of
     // this window is torn down; by then none of them is this window's business.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (m_services.speech)
+        m_services.speech->setStatusListener({});
 }
 
 void frmMemory::buildControls() {
@@ -376,6 +379,21 @@ themes::frmEditeur& frmMemory::editor() {
         host.LoadThemes = [this] { LoadThemes(); };
         host.xUpdateDossiers = [this] { xUpdateDossiers(); };
         host.facePicture = [this](qreal ratio) { return DefaultFacePicture(ratio); };
+        host.voiceLanguages = [this]() -> std::optional<QStringList> {
+            platform::ISpeech* speech = m_services.speech;
+            if (!speech)
+                return QStringList();
+            speech->start();
+            switch (speech->status()) {
+            case platform::SpeechStatus::Ready:
+                return speech->languages();
+            case platform::SpeechStatus::NoVoice:
+            case platform::SpeechStatus::NoService:
+                return QStringList();
+            default:
+                return std::nullopt;
+            }
+        };
         m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
         editorThemeList = m_editor;
         setUpThemeFileCommands(*m_editor);
@@ -442,8 +460,15 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
     if (m_dealing && isInputToThisWindow(watched, event))
         return true;
     switch (event->type()) {
+    case QEvent::Paint:
+        if (watched == this)
+            noticePaint();
+        break;
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this &&
+            WindowMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
+            return true;
         if (widget && widget->window() == this &&
             KeyboardPlay_KeyDown(widget, static_cast<QKeyEvent*>(event)))
             return true;

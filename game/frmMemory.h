@@ -24,9 +24,11 @@
 #include <vector>
 
 class frmMessageBox;
+class QAction;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
+class QMenu;
 
 namespace themes {
 class frmEditeur;
@@ -248,6 +250,35 @@ public:
     // not, the defaults and the mode buttons, each replaced everywhere it is
     // held, so that a card face down stays face down.
     void RedrawAtRatio(qreal ratio);
+
+    // Cards read aloud (ReadAloud.cpp).
+public:
+    // "Lire les cartes à voix haute": checkable, in the window's context menu,
+    // with its key shortcut.
+    QAction* readAloudAction() const { return m_readAloud; }
+    QMenu* windowMenu() const { return m_windowMenu; }
+    // Opens the window's context menu at a point of the screen, without waiting.
+    void showWindowMenu(const QPoint& globalPos);
+    // The language a dealt card is read in ("fr", "en").
+    void setCardLanguage(int cell, const QString& language);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void setUpReadAloud();
+    void setReadingAloud(bool on);
+    void updateReadAloudAction();
+    void speakTurnedCard(int index);
+    void speakFinalMessage();
+    // The menu key or Shift+F10 on the window; true when it opened the menu.
+    bool WindowMenu_KeyDown(QWidget* focus, QKeyEvent* event);
+    void noticePaint();
+
+    QAction* m_readAloud = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    std::array<QString, 20> m_cardLanguages;
+    bool m_painted = false;
 
 private:
     struct DrawnText {

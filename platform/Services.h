@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FontSmoothing.h"
 #include "platform/Random.h"
+#include "platform/Speech.h"
 #include "platform/UrlOpener.h"
 
 // The platform services a window reaches; the program passes the real ones,
@@ -14,6 +15,8 @@ struct Services {
     IRandom& random;
     IFontSmoothing& smoothing;
     IUrlOpener& urls;
+    // None: cards are never read aloud.
+    ISpeech* speech = nullptr;
 };
 
 } // namespace platform

@@ -40,6 +40,17 @@ const SampleTheme kThemes[] = {
                             u"quatre,cinq,six,sept,huit,neuf,dix,onze,douze"},
 };
 
+// The languages the lists are read aloud in, where they are not French:
+// list 1, then list 2.
+struct SampleLanguages {
+    const char16_t* name;
+    const char16_t* languages;
+};
+const SampleLanguages kLanguages[] = {
+    // List 1 holds the French names, list 2 their English words.
+    {u"Animaux en anglais", u"fr,en"},
+};
+
 void say(const QString& text) {
     std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
 }
@@ -62,6 +73,11 @@ int main(int argc, char** argv) {
     for (const SampleTheme& theme : kThemes) {
         text += QString::fromUtf16(theme.name) + QLatin1Char('=') +
                 QString::fromUtf16(theme.value) + QStringLiteral("\r\n");
+    }
+    text += QStringLiteral("\r\n[Langues]\r\n");
+    for (const SampleLanguages& theme : kLanguages) {
+        text += QString::fromUtf16(theme.name) + QLatin1Char('=') +
+                QString::fromUtf16(theme.languages) + QStringLiteral("\r\n");
     }
     QStringEncoder encoder("windows-1252");
     const QByteArray bytes = encoder.encode(text);

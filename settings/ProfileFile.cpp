@@ -445,58 +445,44 @@ bool isStorableKeyName(const QString& key) {
     return requestName(key) == key && isSafeKeyName(key);
 }
 
-bool replaceProfileSection(const QString& path, const QString& section,
-                           const QList<std::pair<QString, QString>>& entries) {
-    const QString sectionName = requestName(section);
-    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
-        return false;
+namespace {
+
+// The lines of a section's entries as replaceProfileSection writes them, or
+// nothing when one of them cannot be stored.
+std::optional<QStringList> sectionEntryLines(const QList<std::pair<QString, QString>>& entries) {
     QStringList entryLines;
     entryLines.reserve(entries.size());
     QSet<QString> seen;
     for (const auto& [key, value] : entries) {
         if (!isStorableKeyName(key))
-            return false;
+            return std::nullopt;
         const QString folded = key.toCaseFolded();
         if (seen.contains(folded))
-            return false;
+            return std::nullopt;
         seen.insert(folded);
         QString valueText = toAnsi(value);
         valueText.remove(QChar(0));
         if (!isSafeValue(valueText))
-            return false;
+            return std::nullopt;
         entryLines.append(key + u'=' + valueText);
     }
+    return entryLines;
+}
 
-    const std::optional<FileBytes> file = loadBytes(path);
-    if (!file || !file->whole)
-        return false;
-    Document document;
-    document.text = decodeAnsi(file->bytes);
-    document.lines = parse(document.text);
+void putSection(Document& document, const QString& sectionName, const QStringList& entryLines) {
     removeSection(document.lines, sectionName);
     if (!entryLines.isEmpty()) {
         document.lines.append(makeLine(document, u'[' + sectionName + u']'));
         for (const QString& entry : entryLines)
             document.lines.append(makeLine(document, entry));
     }
-    return saveLines(path, document.lines);
 }
 
-bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
-                      const QString& newKey) {
-    const QString sectionName = requestName(section);
-    const QString oldName = requestName(oldKey);
-    if (!isSafeSectionName(sectionName) || !isStorableKeyName(newKey))
-        return false;
-
-    const std::optional<FileBytes> file = loadBytes(path);
-    if (!file || !file->whole)
-        return false;
-    Document document;
-    document.text = decodeAnsi(file->bytes);
-    document.lines = parse(document.text);
+// Renames a key in the document; nothing when the rename is refused, else
+// whether a line changed.
+std::optional<bool> renameKey(Document& document, const QString& sectionName,
+                              const QString& oldName, const QString& newKey) {
     QList<Line>& lines = document.lines;
-
     qsizetype found = -1;
     for (const SectionRange& range : findSections(lines, sectionName)) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
@@ -507,18 +493,18 @@ bool renameProfileKey(const QString& path, const QString& section, const QString
                     found = i;
             } else if (sameName(lines[i].name, newKey)) {
                 // The other theme's value would be lost.
-                return false;
+                return std::nullopt;
             }
         }
     }
     if (found < 0) {
         setKey(document, sectionName, newKey, QString());
-        return saveLines(path, lines);
+        return true;
     }
     const Line& old = lines[found];
     const QString renamed = newKey + u'=' + old.raw.sliced(old.valueStart).toString();
     if (renamed == old.raw)
-        return true;
+        return false;
     // Later entries of the old name were hidden behind the first one; with the
     // first renamed, one of them would come to light under the old name.
     lines[found] = makeLine(document, renamed);
@@ -529,7 +515,94 @@ bool renameProfileKey(const QString& path, const QString& section, const QString
                 lines.remove(i);
         }
     }
-    return saveLines(path, lines);
+    return true;
+}
+
+std::optional<Document> loadDocument(const QString& path) {
+    const std::optional<FileBytes> file = loadBytes(path);
+    if (!file || !file->whole)
+        return std::nullopt;
+    Document document;
+    document.text = decodeAnsi(file->bytes);
+    document.lines = parse(document.text);
+    return document;
+}
+
+} // namespace
+
+bool replaceProfileSection(const QString& path, const QString& section,
+                           const QList<std::pair<QString, QString>>& entries) {
+    const QString sectionName = requestName(section);
+    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
+        return false;
+    const std::optional<QStringList> entryLines = sectionEntryLines(entries);
+    if (!entryLines)
+        return false;
+    std::optional<Document> document = loadDocument(path);
+    if (!document)
+        return false;
+    putSection(*document, sectionName, *entryLines);
+    return saveLines(path, document->lines);
+}
+
+bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
+                      const QString& newKey) {
+    const QString sectionName = requestName(section);
+    const QString oldName = requestName(oldKey);
+    if (!isSafeSectionName(sectionName) || !isStorableKeyName(newKey))
+        return false;
+    std::optional<Document> document = loadDocument(path);
+    if (!document)
+        return false;
+    const std::optional<bool> changed = renameKey(*document, sectionName, oldName, newKey);
+    if (!changed)
+        return false;
+    return !*changed || saveLines(path, document->lines);
+}
+
+bool editProfile(const QString& path, const QList<ProfileEdit>& edits) {
+    std::optional<Document> document = loadDocument(path);
+    if (!document)
+        return false;
+    bool changed = false;
+    for (const ProfileEdit& edit : edits) {
+        const QString sectionName = requestName(edit.section);
+        if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
+            return false;
+        switch (edit.kind) {
+        case ProfileEdit::Kind::SetKey: {
+            const QString keyName = requestName(edit.key);
+            const QString valueText = toAnsi(edit.value);
+            if (!isSafeKeyName(keyName) || !isSafeValue(valueText))
+                return false;
+            changed = setKey(*document, sectionName, keyName, valueText) || changed;
+            break;
+        }
+        case ProfileEdit::Kind::RemoveKey:
+            changed = removeKey(document->lines, sectionName, requestName(edit.key)) || changed;
+            break;
+        case ProfileEdit::Kind::RenameKey: {
+            if (!isStorableKeyName(edit.value))
+                return false;
+            const std::optional<bool> renamed =
+                renameKey(*document, sectionName, requestName(edit.key), edit.value);
+            if (!renamed)
+                return false;
+            changed = *renamed || changed;
+            break;
+        }
+        case ProfileEdit::Kind::ReplaceSection: {
+            const std::optional<QStringList> entryLines = sectionEntryLines(edit.entries);
+            if (!entryLines)
+                return false;
+            putSection(*document, sectionName, *entryLines);
+            changed = true;
+            break;
+        }
+        }
+    }
+    // Nothing to change is a request done; the file is left untouched.
+    return !changed || saveLines(path, document->lines);
 }
 
 } // namespace settings

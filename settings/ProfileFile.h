@@ -74,6 +74,28 @@ bool replaceProfileSection(const QString& path, const QString& section,
 bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
                       const QString& newKey);
 
+// One change of a batch that editProfile makes in a single write.
+struct ProfileEdit {
+    enum class Kind {
+        SetKey,         // key gets value
+        RemoveKey,      // key goes; a missing key is no error
+        RenameKey,      // key is renamed to value, as renameProfileKey does
+        ReplaceSection, // the section holds entries, as replaceProfileSection does
+    };
+    Kind kind = Kind::SetKey;
+    QString section;
+    QString key;
+    QString value;
+    QList<std::pair<QString, QString>> entries;
+};
+
+// Makes every change in turn on the file's lines, then writes the file once:
+// another program, or a cut write, never sees half of the batch. Returns
+// false, the file untouched, when one change would be refused on its own
+// (by the rules of the single requests above) or the file cannot be read or
+// written.
+bool editProfile(const QString& path, const QList<ProfileEdit>& edits);
+
 } // namespace settings
 
 namespace settings {

@@ -82,6 +82,11 @@ bool RenameIniKey(const QString& sPath, const QString& sSection, const QString& 
     return settings::renameProfileKey(sPath, sSection, sOldKey, sNewKey);
 }
 
+bool EditIniFile(const QString& sPath, const QList<IniEdit>& edits) {
+    oIniFile().setPath(sPath);
+    return settings::editProfile(sPath, edits);
+}
+
 bool IsStorableIniKey(const QString& sKey) {
     return settings::isStorableKeyName(sKey);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/ProfileFile.h"
 #include "settings/cInifile.h"
 
 #include <QList>
@@ -42,6 +43,10 @@ bool ReplaceIniSection(const QString& sPath, const QString& sSection,
 // (see settings::renameProfileKey).
 bool RenameIniKey(const QString& sPath, const QString& sSection, const QString& sOldKey,
                   const QString& sNewKey);
+// Changes of several sections made in one write of the file; false when
+// nothing was written (see settings::editProfile).
+using IniEdit = settings::ProfileEdit;
+bool EditIniFile(const QString& sPath, const QList<IniEdit>& edits);
 // Whether a key of that name reads back exactly as written.
 bool IsStorableIniKey(const QString& sKey);
 

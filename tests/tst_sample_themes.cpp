@@ -4,6 +4,7 @@
 #include "decks/TextCard.h"
 #include "platform/Fonts.h"
 #include "themes/ElementList.h"
+#include "themes/ThemeLanguages.h"
 #include "themes/ThemeLook.h"
 #include "themes/ThemeStore.h"
 
@@ -108,6 +109,33 @@ private slots:
         QVERIFY(partners);
         QVERIFY(styled);
         QVERIFY(themes::FindTheme(QStringLiteral("Nombres de 1 à 20")) >= 0);
+    }
+
+    // The animals' English words are read in English, their French names and
+    // every other sample theme in French.
+    void sampleLanguages_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("animals") << QStringLiteral("Animaux en anglais") << "fr"
+                                 << "en";
+        QTest::newRow("number words") << QStringLiteral("Nombres en lettres") << "fr"
+                                      << "fr";
+        QTest::newRow("letters") << QStringLiteral("Lettres de l'alphabet") << "fr"
+                                 << "fr";
+    }
+
+    void sampleLanguages() {
+        QFETCH(QString, theme);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QTemporaryDir dir;
+        QVERIFY(loadSamples(dir.path()));
+        const std::int16_t found = themes::FindTheme(theme);
+        QVERIFY(found >= 0);
+        const QString stored = themes::aThemes.at(std::size_t(found)).sLanguages;
+        QCOMPARE(themes::ListLanguage(stored, 1), first);
+        QCOMPARE(themes::ListLanguage(stored, 2), second);
     }
 
     // Young readers see big texts: the widest element of each sample theme,

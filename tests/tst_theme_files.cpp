@@ -395,7 +395,8 @@ private slots:
         });
         QTest::keyClick(&w, Qt::Key_F9);
 
-        QCOMPARE(menuTexts, QStringList({"&Exporter le thème...", "&Importer des thèmes..."}));
+        QCOMPARE(menuTexts, QStringList({"&Exporter le thème...", "&Importer des thèmes...", "",
+                                         "Langue de la liste 1", "Langue de la liste 2"}));
         // The export starts in the documents folder, named after the theme.
         QVERIFY(g.platform.dialogs.fileDialogStarts.first().endsWith("/Chiffres.cartapareil"));
         const themes::ThemeFileContents out = themes::ReadThemeFile(exported);

@@ -3,6 +3,7 @@
 #include "platform/Conversions.h"
 #include "settings/modReadWriteINI.h"
 #include "themes/ElementList.h"
+#include "themes/ThemeLanguages.h"
 
 #include <charconv>
 #include <cmath>
@@ -89,6 +90,7 @@ void LoadThemes(const LoadTargets& targets) {
         if (editorList)
             editorList->addThemeName(key);
 
+        theme.sLanguages = modReadWriteINI::ReadIniValue(targets.sIniPath, kLanguagesSection, key);
         const QString value = modReadWriteINI::ReadIniValue(targets.sIniPath, kThemesSection, key);
         if (value.isEmpty())
             continue;

@@ -20,6 +20,7 @@ struct ThemeRecord {
     QString sList1Expanded; // never stored
     QString sList2;
     QString sList2Expanded; // never stored
+    QString sLanguages;     // the lists' languages, as stored in their own section
 };
 
 // Program-wide state shared by the main window, the deal and the editor.

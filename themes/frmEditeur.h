@@ -11,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -32,6 +33,9 @@ struct EditorHost {
     std::function<void()> xUpdateDossiers;
     // The default face at a device pixel ratio, to draw the previews on.
     std::function<QPixmap(qreal)> facePicture;
+    // The languages the speech service has voices for ("fr", "en"); nothing
+    // while it has not answered yet. Asking starts it.
+    std::function<std::optional<QStringList>()> voiceLanguages;
 };
 
 // The value brought to the nearest whole number (half to even), or the
@@ -91,6 +95,16 @@ public:
     // Close and is refused (false), so that the window is only hidden; any
     // other request is accepted untouched.
     bool Form_QueryUnload(bool bFromCloseBox);
+
+    // The theme list's context menu, opened at a point of the list without
+    // waiting; its theme commands are built afresh at each opening.
+    void lstThemes_ContextMenu(const QPoint& viewportPos);
+    QMenu* themeListMenu() const { return m_themeListMenu; }
+    // "Langue de la liste 1" and "Langue de la liste 2": sub-menus of the
+    // languages there are voices for, checked on the selected theme's.
+    void addLanguageMenus(QMenu& menu);
+    // The selected theme's list 1 or 2 takes a language: an edit, saved by Enregistrer.
+    void setListLanguage(int list, const QString& language);
 
     // Properties of the selected theme.
     void cbxPoliceGrille_Click();
@@ -196,6 +210,7 @@ private:
     int m_lineAtPress = -1;        // the line of lstThemes selected when the mouse went down
     std::int32_t m_dlgColour = 0;  // the chooser's colour of its last use
     qreal m_pictureRatio = 1;
+    QMenu* m_themeListMenu = nullptr;
 };
 
 } // namespace themes

@@ -10,6 +10,7 @@
 #include "platform/SortedListBox.h"
 #include "settings/modReadWriteINI.h"
 #include "themes/ElementList.h"
+#include "themes/ThemeLanguages.h"
 #include "themes/ThemeLook.h"
 
 #include <QComboBox>
@@ -138,8 +139,21 @@ void frmEditeur::cmdRenommer_Click() {
                 sDefault = sNew;
                 continue;
             }
-            // One write: the file never holds the theme under neither name.
-            if (!modReadWriteINI::RenameIniKey(app::sIniPath, kThemesSection, sOld, sNew)) {
+            // One write: the file never holds the theme under neither name,
+            // and its languages go with it.
+            const QString sLanguages =
+                modReadWriteINI::ReadIniValue(app::sIniPath, kLanguagesSection, sOld);
+            QList<modReadWriteINI::IniEdit> edits{
+                {modReadWriteINI::IniEdit::Kind::RenameKey, kThemesSection, sOld, sNew, {}},
+                {modReadWriteINI::IniEdit::Kind::RemoveKey, kLanguagesSection, sOld, {}, {}},
+                {modReadWriteINI::IniEdit::Kind::RemoveKey, kLanguagesSection, sNew, {}, {}}};
+            if (!sLanguages.isEmpty())
+                edits.append({modReadWriteINI::IniEdit::Kind::SetKey,
+                              kLanguagesSection,
+                              sNew,
+                              sLanguages,
+                              {}});
+            if (!modReadWriteINI::EditIniFile(app::sIniPath, edits)) {
                 tellWriteFailure(
                     QStringLiteral("Le thème « %1 » n'a pas pu être renommé.").arg(sOld));
                 break;
@@ -162,8 +176,11 @@ void frmEditeur::cmdSupprimer_Click() {
             platform::kYesNo | platform::kQuestion | platform::kDefaultButton2,
             QStringLiteral("Cartapareil"));
         if (answer == platform::kAnswerYes) {
-            modReadWriteINI::DeleteIniKey(app::sIniPath, kThemesSection, sName);
-            if (modReadWriteINI::oIniFile().Success()) {
+            // The theme and its languages in one write.
+            const QList<modReadWriteINI::IniEdit> edits{
+                {modReadWriteINI::IniEdit::Kind::RemoveKey, kThemesSection, sName, {}, {}},
+                {modReadWriteINI::IniEdit::Kind::RemoveKey, kLanguagesSection, sName, {}, {}}};
+            if (modReadWriteINI::EditIniFile(app::sIniPath, edits)) {
                 m_host.LoadThemes();
                 bThemesDirty = -1;
             } else {
@@ -180,6 +197,7 @@ bool frmEditeur::cmdEnregistrer_Click() {
     // read here without moving iCurrentTheme, so that a save that fails
     // leaves the editor as it was.
     QList<std::pair<QString, QString>> entries;
+    QList<modReadWriteINI::IniEdit> languageEdits;
     QHash<QString, QString> namesSeen; // the file tells names apart ignoring case
     QString sReport;
     for (int i = 0; i < lstThemes->lineCount(); ++i) {
@@ -200,6 +218,20 @@ bool frmEditeur::cmdEnregistrer_Click() {
         }
         namesSeen.insert(folded, theme.sName);
         entries.append({theme.sName, ThemeValueText(theme)});
+        // A French theme has no line; lines of names the editor does not
+        // list are left as they are.
+        if (theme.sLanguages.isEmpty())
+            languageEdits.append({modReadWriteINI::IniEdit::Kind::RemoveKey,
+                                  kLanguagesSection,
+                                  theme.sName,
+                                  {},
+                                  {}});
+        else
+            languageEdits.append({modReadWriteINI::IniEdit::Kind::SetKey,
+                                  kLanguagesSection,
+                                  theme.sName,
+                                  theme.sLanguages,
+                                  {}});
         // The expanded lists always hold the expansion of the lists as typed.
         const auto incomplete = [](const QString& list, const QString& expanded) {
             return !list.isEmpty() && CountElements(expanded) < kPlayableElementCount;
@@ -211,9 +243,13 @@ bool frmEditeur::cmdEnregistrer_Click() {
             sReport += QStringLiteral("- ") + theme.sName + QStringLiteral(" (Liste ") +
                        QStringLiteral("2)") + QStringLiteral("\r\n");
     }
-    // The whole section in one write: a failed or cut write leaves the file
-    // as it was, and the edits stay here to be saved again.
-    if (!modReadWriteINI::ReplaceIniSection(app::sIniPath, kThemesSection, entries)) {
+    // The whole section, and the lists' languages, in one write: a failed or
+    // cut write leaves the file as it was, and the edits stay here to be
+    // saved again.
+    QList<modReadWriteINI::IniEdit> edits{
+        {modReadWriteINI::IniEdit::Kind::ReplaceSection, kThemesSection, {}, {}, entries}};
+    edits.append(languageEdits);
+    if (!modReadWriteINI::EditIniFile(app::sIniPath, edits)) {
         tellWriteFailure(QStringLiteral("Les thèmes n'ont pas pu être enregistrés."));
         return false;
     }

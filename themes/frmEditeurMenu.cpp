@@ -62,7 +62,10 @@ private:
                                                               : list->viewport()->rect().center());
         }
         QMenu menu(list);
+        menu.setToolTipsVisible(true);
         BuildThemeListMenu(menu, m_commands);
+        menu.addSeparator();
+        m_editor.addLanguageMenus(menu);
         menu.exec(*at);
     }
 

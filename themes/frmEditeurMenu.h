@@ -14,7 +14,8 @@ class IDialogs;
 }
 
 // The context menu of the theme editor's list, and the theme-file commands it
-// offers. Every command of that menu is added in BuildThemeListMenu.
+// offers. Every theme-file command of that menu is added in BuildThemeListMenu;
+// the editor adds its language sub-menus below them.
 namespace themes {
 
 class frmEditeur;

@@ -12,6 +12,11 @@ play_packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-comic-neue fonts-liberation fonts-liberation2 fonts-dejavu-core
   fonts-crosextra-carlito fonts-crosextra-caladea
+  # Cards read aloud: Qt TextToSpeech (whose CMake files need the QML
+  # integration headers, which Debian 12 does not pull in), its plugin for
+  # speech-dispatcher, and the service with the espeak-ng voices.
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
+  speech-dispatcher speech-dispatcher-espeak-ng
 )
 # What the tests and benchmarks need besides.
 test_packages=(

@@ -114,13 +114,54 @@ public:
     bool succeed = true;
 };
 
-// All four fakes together, with the Services view a window takes.
+// A speech service that answers as scripted and keeps what it was asked to say.
+class Speech final : public platform::ISpeech {
+public:
+    struct Said {
+        QString text;
+        QString language;
+        platform::SpeechTurn turn = platform::SpeechTurn::Interrupt;
+    };
+    void start() override {
+        ++starts;
+        if (state == platform::SpeechStatus::NotStarted)
+            state = platform::SpeechStatus::Starting;
+    }
+    platform::SpeechStatus status() const override { return state; }
+    QStringList languages() const override { return voices; }
+    void say(const QString& text, const QString& language, platform::SpeechTurn turn) override {
+        said.append({text, language, turn});
+    }
+    void stop() override { ++stops; }
+    void setStatusListener(std::function<void()> listener) override {
+        m_listener = std::move(listener);
+    }
+    // The service answers: the status and the voices' languages it reports.
+    void answer(platform::SpeechStatus answered, QStringList languages) {
+        state = answered;
+        voices = std::move(languages);
+        if (m_listener)
+            m_listener();
+    }
+
+    platform::SpeechStatus state = platform::SpeechStatus::NotStarted;
+    QStringList voices;
+    QList<Said> said;
+    int starts = 0;
+    int stops = 0;
+
+private:
+    std::function<void()> m_listener;
+};
+
+// All the fakes together, with the Services view a window takes.
 struct Platform {
     Dialogs dialogs;
     Random random;
     FontSmoothing smoothing;
     UrlOpener urls;
-    platform::Services services() { return {dialogs, random, smoothing, urls}; }
+    Speech speech;
+    platform::Services services() { return {dialogs, random, smoothing, urls, &speech}; }
 };
 
 } // namespace fakes

@@ -1,0 +1,30 @@
+#include "platform/Preferences.h"
+
+#include <QSettings>
+
+namespace platform {
+
+namespace {
+
+const QString kReadAloudKey = QStringLiteral("LireLesCartesAVoixHaute");
+
+QSettings userSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Cartapareil"),
+                     QStringLiteral("Cartapareil"));
+}
+
+} // namespace
+
+bool readAloudPreference() {
+    return userSettings().value(kReadAloudKey, false).toBool();
+}
+
+bool rememberReadAloud(bool on) {
+    QSettings settings = userSettings();
+    settings.setValue(kReadAloudKey, on);
+    // QSettings writes its file whole through a temporary one.
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+// The player's own preferences, kept per user where the desktop keeps them
+// (QSettings: ~/.config/Cartapareil/Cartapareil.conf), never in the game's
+// settings file, which holds the themes and may be shared.
+namespace platform {
+
+// Whether cards are read aloud; off when never chosen.
+bool readAloudPreference();
+// False when the choice could not be written down.
+bool rememberReadAloud(bool on);
+
+} // namespace platform
