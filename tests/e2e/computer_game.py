@@ -95,6 +95,10 @@ def answer_box(title, step, typed=None, list_keys=(), expect=None):
         subprocess.run(["xdotool", "type", "--delay", "40", typed], check=True)
     if list_keys:
         keys_to_focus(*list_keys)
+    # Enter only once the field shows what was typed: keys still on their way
+    # would otherwise reach the box after it has closed.
+    if expect is None and typed is not None:
+        expect = typed
     if expect is not None:
         fields = poll(5, lambda: [t for t in box_fields(title) if t == expect])
         if not fields:
@@ -118,7 +122,7 @@ def main():
     start = next((node for role, text, node in everything
                   if role == "push button" and text == "Jouer"), None)
     message = next((node for role, text, node in everything
-                    if role == "label" and text.startswith("Clique sur le bouton")), None)
+                    if role == "notification" and text.startswith("Clique sur le bouton")), None)
     card = {}
     for role, text, node in everything:
         match = FACE_DOWN.match(text) if role == "push button" else None
@@ -160,7 +164,7 @@ def main():
     dealt = f"{DECK} - {CAPTION}"
     if not poll(20, lambda: kb.window_name(window) == dealt):
         fail(f"3. the caption reads \"{kb.window_name(window)}\", not \"{dealt}\"")
-    if not poll(5, lambda: kb.focused(card[0])):
+    if not poll(5, lambda: kb.focused(kb.card_node(frame, 0))):
         fail("3. after the deal the focus is not on card 1")
     say("PASS", f"3. \"{DECK}\" dealt from the keyboard; the focus is on card 1")
 
@@ -175,7 +179,7 @@ def main():
     def read_board():
         down = []
         for index in range(20):
-            text = name(card[index])
+            text = name(kb.card_node(frame, index))
             turned = TURNED.match(text)
             if turned:
                 faces[index] = turned.group(2)
@@ -224,8 +228,8 @@ def main():
         move_to(target)
         kb.keys(window, "Return")
         presses += 1
-        if poll(0.8, lambda: TURNED.match(name(card[target]))):
-            faces[target] = TURNED.match(name(card[target])).group(2)
+        if poll(0.8, lambda: TURNED.match(name(kb.card_node(frame, target)))):
+            faces[target] = TURNED.match(name(kb.card_node(frame, target))).group(2)
             open_card = target if open_card is None else None
         else:
             # The computer's turn (or the delay after the child's own miss):
