@@ -106,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            whole, capacity);
         }
 
-        // The class the program uses: a value of at most 254 characters, and
-        // the key list split as the theme loader takes it.
+        // The class the program uses reads whole: every name of the list, and
+        // each value as a read with room enough gives it; the section read in
+        // one go gives the same names and values.
         cInifile ini;
         ini.setPath(path);
         ini.setSection(section);
@@ -115,10 +116,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qint32 count = -1;
         ini.EnumerateCurrentSection(listed, count);
         FUZZ_CHECK(count == listed.size());
-        for (const QString& key : listed.mid(0, 5)) {
+        FUZZ_CHECK(ini.INISection() == allKeys.text());
+        const QList<std::pair<QString, QString>> entries =
+            settings::readProfileSection(path, section);
+        FUZZ_CHECK(entries.size() == listed.size());
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            const QString& key = listed[i];
             FUZZ_CHECK(!key.contains(QChar(0)));
+            FUZZ_CHECK(entries[i].first == key);
+            if (i >= 8)
+                continue;
             ini.setKey(key);
-            FUZZ_CHECK(ini.Value().size() <= 254);
+            const QString value = ini.Value();
+            FUZZ_CHECK(value ==
+                       settings::readProfileString(path, section, key, QString(), kWhole).text());
+            FUZZ_CHECK(entries[i].second == value);
         }
     }
 

@@ -136,8 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Saved as the editor saves, then loaded again: the same records, for
-    // every theme whose value the file can carry whole (one line, no NUL, at
-    // most the 254 characters a read gives back).
+    // every theme whose value the file can carry whole (one line, no NUL).
     // Two names that differ only in letter case are one key of the file, and
     // a key loses the blanks at its ends; the table can hold such names only
     // when a name in the file held a NUL and was listed as pieces, and saving
@@ -156,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             isBlank(theme.sName.back()))
             continue;
         const QString value = themes::ThemeValueText(theme);
-        if (value.size() > 254 || value.contains(QChar(0)) || value.contains(QLatin1Char('\r')) ||
+        if (value.contains(QChar(0)) || value.contains(QLatin1Char('\r')) ||
             value != value.trimmed())
             continue;
         modReadWriteINI::WriteIniValue(saved, themes::kThemesSection, theme.sName, value);

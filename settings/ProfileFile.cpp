@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QSaveFile>
@@ -408,6 +409,44 @@ ProfileReply readProfileString(const QString& path, const std::optional<QString>
         }
     }
     return plainText(defaultText, capacity);
+}
+
+QList<std::pair<QString, QString>> readProfileSection(const QString& path, const QString& section) {
+    const std::shared_ptr<const ParsedFile> file = parsedForReading(path);
+    const QList<Line>& lines = file->lines;
+    const QList<SectionRange> ranges = findSections(lines, requestName(section));
+
+    // The first entry of each name, found by its folded name: a read takes the
+    // first entry whose name equals the requested one ignoring case.
+    QHash<QString, qsizetype> firstEntry;
+    QStringList names;
+    for (const SectionRange& range : ranges) {
+        for (qsizetype i = range.header + 1; i < range.end; ++i) {
+            if (lines[i].kind != LineKind::Entry)
+                continue;
+            const QString folded = lines[i].name.toString().toCaseFolded();
+            if (!firstEntry.contains(folded)) {
+                firstEntry.insert(folded, i);
+                names.append(lines[i].name.toString());
+            }
+        }
+    }
+
+    QList<std::pair<QString, QString>> entries;
+    entries.reserve(names.size());
+    for (const QString& name : names) {
+        // A name that holds a NUL reaches its reader as the pieces between the
+        // NULs, each read as a name of its own.
+        for (const QString& piece : name.split(QChar(0))) {
+            const QString lookedUp = requestName(piece);
+            const qsizetype at = firstEntry.value(lookedUp.toCaseFolded(), -1);
+            QString value;
+            if (at >= 0 && sameName(lines[at].name, lookedUp))
+                value = trimBlanks(lines[at].raw.sliced(lines[at].valueStart)).toString();
+            entries.append({piece, value});
+        }
+    }
+    return entries;
 }
 
 bool writeProfileString(const QString& path, const QString& section,

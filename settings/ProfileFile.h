@@ -44,6 +44,14 @@ ProfileReply readProfileString(const QString& path, const std::optional<QString>
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity);
 
+// The entries of a section, whole and in file order, from one reading of the
+// file: the names its key list gives (a name that holds a NUL is listed as its
+// pieces, an empty one is kept), each with the value a read of that name gives
+// with an empty default. It is what listing the keys and reading each listed
+// key with a capacity large enough would give, without going over the file
+// once per key.
+QList<std::pair<QString, QString>> readProfileSection(const QString& path, const QString& section);
+
 // With key and value: the key gets the value. With a key and no value: the key
 // is removed. Without a key: the section is removed with all its keys. Returns
 // false when the file cannot be read whole or written, or when a name or value

@@ -24,8 +24,8 @@ public:
     QString Section() const { return m_sSection; }
     void setSection(const QString& sSection) { m_sSection = sSection; }
 
-    // The value of Key in Section, or Default when it is missing; at most 254
-    // characters.
+    // The value of Key in Section, or Default when it is missing; whole,
+    // however long.
     QString Value() const;
     // Stores the value without its NUL characters.
     void setValue(const QString& sValue);
@@ -33,12 +33,13 @@ public:
     void DeleteKey();
     void DeleteSection();
 
-    // The key names of Section, each followed by a NUL.
+    // The key names of Section, each followed by a NUL: all of them, however
+    // many.
     QString INISection() const;
     // Removes Section whatever the text given: the text itself is not stored.
     void setINISection(const QString& sSection);
 
-    // The names of all sections, each followed by a NUL.
+    // The names of all sections, each followed by a NUL: all of them.
     QString Sections() const;
 
     // The key names of Section, empty names included. sKey[0] is the first

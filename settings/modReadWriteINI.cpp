@@ -49,6 +49,20 @@ void ListIniKeys(const QString& sPath, const QString& sSection) {
     oIni.EnumerateCurrentSection(sIniKeys, lIniKeyCount);
 }
 
+QList<std::pair<QString, QString>> ReadIniSection(const QString& sPath, const QString& sSection) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.setSection(sSection);
+    oIni.setDefault(QString());
+    QList<std::pair<QString, QString>> entries = settings::readProfileSection(sPath, sSection);
+    sIniKeys.clear();
+    sIniKeys.reserve(entries.size());
+    for (const auto& entry : entries)
+        sIniKeys.append(entry.first);
+    lIniKeyCount = static_cast<qint32>(sIniKeys.size());
+    return entries;
+}
+
 void DeleteIniKey(const QString& sPath, const QString& sSection, const QString& sKey) {
     cInifile& oIni = oIniFile();
     oIni.setPath(sPath);

@@ -33,6 +33,12 @@ void ListIniKeys(const QString& sPath, const QString& sSection);
 void DeleteIniKey(const QString& sPath, const QString& sSection, const QString& sKey);
 void DeleteIniSection(const QString& sPath, const QString& sSection);
 
+// Every entry of a section, name and whole value, in file order, from one
+// reading of the file: what ListIniKeys then a ReadIniValue of each listed key
+// give (see settings::readProfileSection). The key names are left in sIniKeys
+// and lIniKeyCount as ListIniKeys leaves them.
+QList<std::pair<QString, QString>> ReadIniSection(const QString& sPath, const QString& sSection);
+
 // A whole section written anew in one write of the file, so that a failed or
 // interrupted write leaves the old section whole. Returns false when nothing
 // was written (see settings::replaceProfileSection).

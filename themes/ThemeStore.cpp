@@ -74,22 +74,24 @@ void LoadThemes(const LoadTargets& targets) {
 
     aThemes.assign(1, ThemeRecord{});
 
-    modReadWriteINI::ListIniKeys(targets.sIniPath, kThemesSection);
-    // Copied: the expansion below lets window events run, and one of them may
-    // list the keys of another section through the shared names.
-    const QStringList keys = modReadWriteINI::sIniKeys.mid(0, modReadWriteINI::lIniKeyCount);
+    // Every key with its whole value, from one reading of the file: a save
+    // writes back exactly what is loaded here, so nothing may be left out,
+    // and one read per key would go over a large collection thousands of times.
+    // A local copy: the expansion below lets window events run, and one of
+    // them may read the file again through the shared routines.
+    const QList<std::pair<QString, QString>> entries =
+        modReadWriteINI::ReadIniSection(targets.sIniPath, kThemesSection);
 
     // Built aside and put in place whole: while the expansion lets events run,
     // the table is the blank one, never half a table.
     std::vector<ThemeRecord> loaded;
-    loaded.reserve(static_cast<std::size_t>(keys.size()));
-    for (const QString& key : keys) {
+    loaded.reserve(static_cast<std::size_t>(entries.size()));
+    for (const auto& [key, value] : entries) {
         ThemeRecord& theme = loaded.emplace_back();
         theme.sName = key;
         if (editorList)
             editorList->addThemeName(key);
 
-        const QString value = modReadWriteINI::ReadIniValue(targets.sIniPath, kThemesSection, key);
         if (value.isEmpty())
             continue;
         ReadThemeValue(theme, value, targets.isInstalledFont);

@@ -30,6 +30,7 @@
 #include <QSignalBlocker>
 #include <QWindow>
 #include <cmath>
+#include <limits>
 
 namespace themes {
 
@@ -294,6 +295,9 @@ void frmEditeur::buildControls() {
     pctCarte1 = makePreview(twipsRect(6120, 4440, 1635, 1635));
     txtData1 = new QLineEdit(this);
     txtData1->setGeometry(twipsRect(120, 4515, 5895, 315));
+    // A line box keeps 32,767 characters unless told otherwise, and would cut a
+    // longer list at selection, the cut list then being saved.
+    txtData1->setMaxLength(std::numeric_limits<int>::max());
     lblData1 = makeLabel(QStringLiteral("Liste &1 : éléments uniques"),
                          twipsRect(120, 4200, 5895, 255), txtData1);
     txtDataFormat1 = makeExpanded(twipsRect(120, 4920, 5895, 1155));
@@ -302,6 +306,7 @@ void frmEditeur::buildControls() {
     pctCarte2 = makePreview(twipsRect(6120, 6480, 1635, 1635));
     txtData2 = new QLineEdit(this);
     txtData2->setGeometry(twipsRect(120, 6555, 5895, 315));
+    txtData2->setMaxLength(std::numeric_limits<int>::max());
     lblData2 = makeLabel(QStringLiteral("Liste &2 : éléments complémentaires"),
                          twipsRect(120, 6240, 5895, 255), txtData2);
     txtDataFormat2 = makeExpanded(twipsRect(120, 6960, 5895, 1155));
