@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <limits>
 #include <memory>
 
 namespace settings {
@@ -170,32 +171,43 @@ std::optional<FileBytes> loadBytes(const QString& path) {
     return file;
 }
 
-// The lines of the file a read looks at. The theme store reads a file once per
-// key, so the last file parsed is kept with the bytes it was parsed from and
-// used again only when the file holds exactly those bytes: a file changed by
-// anyone in between is parsed afresh.
-struct ParsedFile {
-    QString path;
+} // namespace
+
+// A file's bytes and the lines parsed from them, which look into its text.
+struct ParsedText {
     QByteArray bytes;
     QString text;
     QList<Line> lines;
 };
 
-std::shared_ptr<const ParsedFile> parsedForReading(const QString& path) {
+namespace {
+
+// The file's bytes, parsed once.
+std::shared_ptr<const ParsedText> parseText(QByteArrayView bytes) {
+    auto parsed = std::make_shared<ParsedText>();
+    parsed->bytes = bytes.toByteArray();
+    parsed->text = decodeAnsi(parsed->bytes);
+    parsed->lines = parse(parsed->text);
+    return parsed;
+}
+
+// The lines of the file a read looks at. A file read again and again (a
+// rename's checks, the tests) is parsed once: the last file parsed is kept
+// with the bytes it was parsed from and used again only when the file holds
+// exactly those bytes, so a file changed by anyone in between is parsed
+// afresh.
+std::shared_ptr<const ParsedText> parsedForReading(const QString& path) {
     static QMutex mutex;
-    static std::shared_ptr<const ParsedFile> last;
+    static QString lastPath;
+    static std::shared_ptr<const ParsedText> last;
     static QByteArray bytes;
     QMutexLocker lock(&mutex);
     if (!readInto(path, bytes))
         bytes.resize(0); // a file that cannot be read reads as an empty one
-    if (last && last->path == path && last->bytes == bytes)
+    if (last && lastPath == path && last->bytes == bytes)
         return last;
-    auto parsed = std::make_shared<ParsedFile>();
-    parsed->path = path;
-    parsed->bytes = QByteArray(bytes.constData(), bytes.size()); // a copy: `bytes` is reused
-    parsed->text = decodeAnsi(parsed->bytes);
-    parsed->lines = parse(parsed->text);
-    last = parsed;
+    last = parseText(bytes);
+    lastPath = path;
     return last;
 }
 
@@ -205,10 +217,8 @@ Line makeLine(Document& document, const QString& raw) {
     return classify(document.made.last());
 }
 
-// The whole file goes to a temporary file beside it, which replaces the old
-// one only once completely written: a failed or interrupted write leaves the
-// previous file whole.
-bool saveLines(const QString& path, const QList<Line>& lines) {
+// The file's bytes for these lines: CR LF after each, in the code page.
+QByteArray bytesOf(const QList<Line>& lines) {
     QString text;
     qsizetype size = 0;
     for (const Line& line : lines)
@@ -218,18 +228,27 @@ bool saveLines(const QString& path, const QList<Line>& lines) {
         text += line.raw;
         text += u"\r\n";
     }
-    const QByteArray bytes = encodeAnsi(text);
+    return encodeAnsi(text);
+}
+
+// The whole file goes to a temporary file beside it, which replaces the old
+// one only once completely written: a failed or interrupted write leaves the
+// previous file whole. A file the reader could not take whole afterwards is
+// not written: the next save would have to refuse it.
+WriteFailure saveBytes(const QString& path, const QByteArray& bytes) {
+    if (bytes.size() > kMaxReadBytes)
+        return WriteFailure::ResultTooLarge;
     QSaveFile file(path);
     // Unbuffered, so that a write cut short (full disk, size limit) shows in
     // what write() returns: a buffered file that fails in its last flush is
     // committed all the same, cut, by Qt 6.4.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return WriteFailure::NotWritten;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        return WriteFailure::NotWritten;
     }
-    return file.commit();
+    return file.commit() ? WriteFailure::None : WriteFailure::NotWritten;
 }
 
 QList<SectionRange> findSections(const QList<Line>& lines, QStringView section) {
@@ -367,13 +386,10 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
     return true;
 }
 
-} // namespace
-
-ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
-                               const std::optional<QString>& key, const QString& defaultText,
-                               int capacity) {
-    const std::shared_ptr<const ParsedFile> file = parsedForReading(path);
-    const QList<Line>& lines = file->lines;
+// What a read of the profile rules answers from these lines.
+ProfileReply replyFrom(const QList<Line>& lines, const std::optional<QString>& section,
+                       const std::optional<QString>& key, const QString& defaultText,
+                       int capacity) {
 
     if (!section) {
         QStringList names;
@@ -411,9 +427,7 @@ ProfileReply readProfileString(const QString& path, const std::optional<QString>
     return plainText(defaultText, capacity);
 }
 
-QList<std::pair<QString, QString>> readProfileSection(const QString& path, const QString& section) {
-    const std::shared_ptr<const ParsedFile> file = parsedForReading(path);
-    const QList<Line>& lines = file->lines;
+QList<std::pair<QString, QString>> entriesFrom(const QList<Line>& lines, const QString& section) {
     const QList<SectionRange> ranges = findSections(lines, requestName(section));
 
     // The first entry of each name, found by its folded name: a read takes the
@@ -449,22 +463,18 @@ QList<std::pair<QString, QString>> readProfileSection(const QString& path, const
     return entries;
 }
 
-bool writeProfileString(const QString& path, const QString& section,
-                        const std::optional<QString>& key, const std::optional<QString>& value) {
+enum class Edit { Refused, Unchanged, Changed };
+
+// A write of the profile rules on the document's lines.
+Edit editLines(Document& document, const QString& section, const std::optional<QString>& key,
+               const std::optional<QString>& value) {
     const QString sectionName = requestName(section);
     const std::optional<QString> keyName = key ? std::optional(requestName(*key)) : std::nullopt;
     const std::optional<QString> valueText = value ? std::optional(toAnsi(*value)) : std::nullopt;
 
     if (keyName && valueText &&
         (!isSafeSectionName(sectionName) || !isSafeKeyName(*keyName) || !isSafeValue(*valueText)))
-        return false;
-
-    const std::optional<FileBytes> file = loadBytes(path);
-    if (!file || !file->whole)
-        return false;
-    Document document;
-    document.text = decodeAnsi(file->bytes);
-    document.lines = parse(document.text);
+        return Edit::Refused;
 
     bool changed = false;
     if (!keyName)
@@ -473,67 +483,201 @@ bool writeProfileString(const QString& path, const QString& section,
         changed = removeKey(document.lines, sectionName, *keyName);
     else
         changed = setKey(document, sectionName, *keyName, *valueText);
+    return changed ? Edit::Changed : Edit::Unchanged;
+}
 
+// The section's new entry lines, or nothing when one cannot be stored.
+std::optional<QStringList> entryLines(const QList<std::pair<QString, QString>>& entries) {
+    QStringList lines;
+    lines.reserve(entries.size());
+    QSet<QString> seen;
+    for (const auto& [key, value] : entries) {
+        if (!isStorableKeyName(key))
+            return std::nullopt;
+        const QString folded = key.toCaseFolded();
+        if (seen.contains(folded))
+            return std::nullopt;
+        seen.insert(folded);
+        QString valueText = toAnsi(value);
+        valueText.remove(QChar(0));
+        if (!isSafeValue(valueText))
+            return std::nullopt;
+        lines.append(key + u'=' + valueText);
+    }
+    return lines;
+}
+
+void replaceLines(Document& document, const QString& sectionName, const QStringList& entries) {
+    removeSection(document.lines, sectionName);
+    if (!entries.isEmpty()) {
+        document.lines.append(makeLine(document, u'[' + sectionName + u']'));
+        for (const QString& entry : entries)
+            document.lines.append(makeLine(document, entry));
+    }
+}
+
+Document documentOf(QByteArrayView bytes) {
+    Document document;
+    document.text = decodeAnsi(bytes);
+    document.lines = parse(document.text);
+    return document;
+}
+
+// The file's bytes for a write, or why they cannot be had: a file read only in
+// part, or not at all, must not be replaced by what was read of it.
+std::optional<QByteArray> bytesForWriting(const QString& path, WriteFailure& failure) {
+    const std::optional<FileBytes> file = loadBytes(path);
+    if (!file) {
+        failure = WriteFailure::Unreadable;
+        return std::nullopt;
+    }
+    if (!file->whole) {
+        failure = WriteFailure::FileTooLarge;
+        return std::nullopt;
+    }
+    return file->bytes;
+}
+
+// The first capacities asked for are those of the original program's reads.
+constexpr int kValueCapacity = 255;
+constexpr int kListCapacity = 8192;
+
+// A value fills capacity - 1 characters at most; a cut list counts capacity - 2.
+QString readWhole(int capacity, int cutCount,
+                  const std::function<ProfileReply(int capacity)>& read) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    for (;;) {
+        const ProfileReply reply = read(capacity);
+        if (reply.count < capacity - cutCount || capacity == kLargest)
+            return reply.text();
+        capacity = capacity > kLargest / 2 ? kLargest : capacity * 2;
+    }
+}
+
+bool report(WriteFailure failure, WriteFailure* out) {
+    if (out)
+        *out = failure;
+    return failure == WriteFailure::None;
+}
+
+} // namespace
+
+ProfileText::ProfileText(QByteArrayView bytes) : m_parsed(parseText(bytes)) {}
+
+static const QList<Line>& linesOf(const std::shared_ptr<const ParsedText>& parsed) {
+    static const QList<Line> none;
+    return parsed ? parsed->lines : none;
+}
+
+ProfileReply ProfileText::read(const std::optional<QString>& section,
+                               const std::optional<QString>& key, const QString& defaultText,
+                               int capacity) const {
+    return replyFrom(linesOf(m_parsed), section, key, defaultText, capacity);
+}
+
+QList<std::pair<QString, QString>> ProfileText::section(const QString& section) const {
+    return entriesFrom(linesOf(m_parsed), section);
+}
+
+QString readValueWhole(const std::function<ProfileReply(int capacity)>& read) {
+    return readWhole(kValueCapacity, 1, read);
+}
+
+QString readListWhole(const std::function<ProfileReply(int capacity)>& read) {
+    return readWhole(kListCapacity, 2, read);
+}
+
+ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
+                               const std::optional<QString>& key, const QString& defaultText,
+                               int capacity) {
+    return replyFrom(parsedForReading(path)->lines, section, key, defaultText, capacity);
+}
+
+QList<std::pair<QString, QString>> readProfileSection(const QString& path, const QString& section) {
+    return entriesFrom(parsedForReading(path)->lines, section);
+}
+
+std::optional<QByteArray> writeProfileBytes(QByteArrayView bytes, const QString& section,
+                                            const std::optional<QString>& key,
+                                            const std::optional<QString>& value) {
+    Document document = documentOf(bytes);
+    switch (editLines(document, section, key, value)) {
+    case Edit::Refused:
+        return std::nullopt;
+    case Edit::Unchanged:
+        return bytes.toByteArray();
+    case Edit::Changed:
+        break;
+    }
+    return bytesOf(document.lines);
+}
+
+bool writeProfileString(const QString& path, const QString& section,
+                        const std::optional<QString>& key, const std::optional<QString>& value,
+                        WriteFailure* failure) {
+    // A write that cannot be stored is refused before the file is looked at.
+    Document probe;
+    if (key && value && editLines(probe, section, key, value) == Edit::Refused)
+        return report(WriteFailure::Refused, failure);
+    WriteFailure why = WriteFailure::None;
+    const std::optional<QByteArray> bytes = bytesForWriting(path, why);
+    if (!bytes)
+        return report(why, failure);
+    Document document = documentOf(*bytes);
     // Nothing to change is a request done; the file is left untouched.
-    if (!changed)
-        return true;
-    return saveLines(path, document.lines);
+    if (editLines(document, section, key, value) != Edit::Changed)
+        return report(WriteFailure::None, failure);
+    return report(saveBytes(path, bytesOf(document.lines)), failure);
 }
 
 bool isStorableKeyName(const QString& key) {
     return requestName(key) == key && isSafeKeyName(key);
 }
 
-bool replaceProfileSection(const QString& path, const QString& section,
+std::optional<QByteArray>
+replaceProfileSectionBytes(QByteArrayView bytes, const QString& section,
                            const QList<std::pair<QString, QString>>& entries) {
     const QString sectionName = requestName(section);
     if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
-        return false;
-    QStringList entryLines;
-    entryLines.reserve(entries.size());
-    QSet<QString> seen;
-    for (const auto& [key, value] : entries) {
-        if (!isStorableKeyName(key))
-            return false;
-        const QString folded = key.toCaseFolded();
-        if (seen.contains(folded))
-            return false;
-        seen.insert(folded);
-        QString valueText = toAnsi(value);
-        valueText.remove(QChar(0));
-        if (!isSafeValue(valueText))
-            return false;
-        entryLines.append(key + u'=' + valueText);
-    }
+        return std::nullopt;
+    const std::optional<QStringList> lines = entryLines(entries);
+    if (!lines)
+        return std::nullopt;
+    Document document = documentOf(bytes);
+    replaceLines(document, sectionName, *lines);
+    return bytesOf(document.lines);
+}
 
-    const std::optional<FileBytes> file = loadBytes(path);
-    if (!file || !file->whole)
-        return false;
-    Document document;
-    document.text = decodeAnsi(file->bytes);
-    document.lines = parse(document.text);
-    removeSection(document.lines, sectionName);
-    if (!entryLines.isEmpty()) {
-        document.lines.append(makeLine(document, u'[' + sectionName + u']'));
-        for (const QString& entry : entryLines)
-            document.lines.append(makeLine(document, entry));
-    }
-    return saveLines(path, document.lines);
+bool replaceProfileSection(const QString& path, const QString& section,
+                           const QList<std::pair<QString, QString>>& entries,
+                           WriteFailure* failure) {
+    const QString sectionName = requestName(section);
+    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
+        return report(WriteFailure::Refused, failure);
+    const std::optional<QStringList> lines = entryLines(entries);
+    if (!lines)
+        return report(WriteFailure::Refused, failure);
+    WriteFailure why = WriteFailure::None;
+    const std::optional<QByteArray> bytes = bytesForWriting(path, why);
+    if (!bytes)
+        return report(why, failure);
+    Document document = documentOf(*bytes);
+    replaceLines(document, sectionName, *lines);
+    return report(saveBytes(path, bytesOf(document.lines)), failure);
 }
 
 bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
-                      const QString& newKey) {
+                      const QString& newKey, WriteFailure* failure) {
     const QString sectionName = requestName(section);
     const QString oldName = requestName(oldKey);
     if (!isSafeSectionName(sectionName) || !isStorableKeyName(newKey))
-        return false;
+        return report(WriteFailure::Refused, failure);
 
-    const std::optional<FileBytes> file = loadBytes(path);
-    if (!file || !file->whole)
-        return false;
-    Document document;
-    document.text = decodeAnsi(file->bytes);
-    document.lines = parse(document.text);
+    WriteFailure why = WriteFailure::None;
+    const std::optional<QByteArray> bytes = bytesForWriting(path, why);
+    if (!bytes)
+        return report(why, failure);
+    Document document = documentOf(*bytes);
     QList<Line>& lines = document.lines;
 
     qsizetype found = -1;
@@ -546,18 +690,18 @@ bool renameProfileKey(const QString& path, const QString& section, const QString
                     found = i;
             } else if (sameName(lines[i].name, newKey)) {
                 // The other theme's value would be lost.
-                return false;
+                return report(WriteFailure::Refused, failure);
             }
         }
     }
     if (found < 0) {
         setKey(document, sectionName, newKey, QString());
-        return saveLines(path, lines);
+        return report(saveBytes(path, bytesOf(lines)), failure);
     }
     const Line& old = lines[found];
     const QString renamed = newKey + u'=' + old.raw.sliced(old.valueStart).toString();
     if (renamed == old.raw)
-        return true;
+        return report(WriteFailure::None, failure);
     // Later entries of the old name were hidden behind the first one; with the
     // first renamed, one of them would come to light under the old name.
     lines[found] = makeLine(document, renamed);
@@ -568,7 +712,7 @@ bool renameProfileKey(const QString& path, const QString& section, const QString
                 lines.remove(i);
         }
     }
-    return saveLines(path, lines);
+    return report(saveBytes(path, bytesOf(lines)), failure);
 }
 
 } // namespace settings

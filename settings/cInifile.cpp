@@ -6,33 +6,10 @@
 
 #include <QScreen>
 #include <QWidget>
-#include <limits>
 
 namespace {
 
-// The first capacities asked for; a reply that fills them is asked again with
-// more room, so that the program reads every value and list whole.
-constexpr int kValueCapacity = 255;
-constexpr int kListCapacity = 8192;
 constexpr int kMarginPixels = 4;
-
-// A read gives at most capacity - 1 characters of a value, and cuts a name list
-// that does not fit to a count of capacity - 2, so a reply of that count may
-// have been cut: it is asked again with twice the room until it comes back
-// shorter. The profile read is the platform's, which knows no other way to
-// tell the size it needs.
-template <typename Read> QString readWhole(int capacity, int cutCount, Read read) {
-    for (;;) {
-        const settings::ProfileReply reply = read(capacity);
-        if (reply.count < capacity - cutCount || capacity == std::numeric_limits<int>::max())
-            return reply.text();
-        capacity = capacity > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max()
-                                                                  : capacity * 2;
-    }
-}
-
-constexpr int kValueCut = 1; // a value fills capacity - 1 characters
-constexpr int kListCut = 2;  // a cut list counts capacity - 2
 
 // Splits a NUL-separated list; text after the last NUL is a name cut by the
 // capacity and is not taken.
@@ -62,28 +39,33 @@ QString withoutNuls(QString sText) {
 } // namespace
 
 QString cInifile::Value() const {
-    return readWhole(kValueCapacity, kValueCut, [this](int capacity) {
+    return settings::readValueWhole([this](int capacity) {
         return settings::readProfileString(m_sPath, m_sSection, m_sKey, m_sDefault, capacity);
     });
 }
 
 void cInifile::setValue(const QString& sValue) {
-    m_lLastReturnCode =
-        settings::writeProfileString(m_sPath, m_sSection, m_sKey, withoutNuls(sValue)) ? 1 : 0;
+    m_lLastReturnCode = settings::writeProfileString(m_sPath, m_sSection, m_sKey,
+                                                     withoutNuls(sValue), &m_lastFailure)
+                            ? 1
+                            : 0;
 }
 
 void cInifile::DeleteKey() {
     m_lLastReturnCode =
-        settings::writeProfileString(m_sPath, m_sSection, m_sKey, std::nullopt) ? 1 : 0;
+        settings::writeProfileString(m_sPath, m_sSection, m_sKey, std::nullopt, &m_lastFailure) ? 1
+                                                                                                : 0;
 }
 
 void cInifile::DeleteSection() {
-    m_lLastReturnCode =
-        settings::writeProfileString(m_sPath, m_sSection, std::nullopt, std::nullopt) ? 1 : 0;
+    m_lLastReturnCode = settings::writeProfileString(m_sPath, m_sSection, std::nullopt,
+                                                     std::nullopt, &m_lastFailure)
+                            ? 1
+                            : 0;
 }
 
 QString cInifile::INISection() const {
-    return readWhole(kListCapacity, kListCut, [this](int capacity) {
+    return settings::readListWhole([this](int capacity) {
         return settings::readProfileString(m_sPath, m_sSection, std::nullopt, m_sDefault, capacity);
     });
 }
@@ -91,11 +73,13 @@ QString cInifile::INISection() const {
 void cInifile::setINISection(const QString& sSection) {
     // A write without a key removes the section, whatever the value.
     m_lLastReturnCode =
-        settings::writeProfileString(m_sPath, m_sSection, std::nullopt, sSection) ? 1 : 0;
+        settings::writeProfileString(m_sPath, m_sSection, std::nullopt, sSection, &m_lastFailure)
+            ? 1
+            : 0;
 }
 
 QString cInifile::Sections() const {
-    return readWhole(kListCapacity, kListCut, [this](int capacity) {
+    return settings::readListWhole([this](int capacity) {
         return settings::readProfileString(m_sPath, std::nullopt, std::nullopt, m_sDefault,
                                            capacity);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ProfileFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -14,6 +16,8 @@ public:
     // Result of the last write: nonzero when done, 0 when it failed.
     qint32 LastReturnCode() const { return m_lLastReturnCode; }
     bool Success() const { return m_lLastReturnCode != 0; }
+    // Why the last write failed, so that the user can be told.
+    settings::WriteFailure LastFailure() const { return m_lastFailure; }
 
     QString Default() const { return m_sDefault; }
     void setDefault(const QString& sDefault) { m_sDefault = sDefault; }
@@ -59,6 +63,7 @@ public:
 
 private:
     qint32 m_lLastReturnCode = 0;
+    settings::WriteFailure m_lastFailure = settings::WriteFailure::None;
     QString m_sDefault;
     QString m_sPath;
     QString m_sKey;

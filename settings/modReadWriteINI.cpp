@@ -80,20 +80,21 @@ void DeleteIniSection(const QString& sPath, const QString& sSection) {
 
 // The shared object keeps naming the file and section, as after any routine.
 bool ReplaceIniSection(const QString& sPath, const QString& sSection,
-                       const QList<std::pair<QString, QString>>& entries) {
+                       const QList<std::pair<QString, QString>>& entries,
+                       settings::WriteFailure* failure) {
     cInifile& oIni = oIniFile();
     oIni.setPath(sPath);
     oIni.setSection(sSection);
-    return settings::replaceProfileSection(sPath, sSection, entries);
+    return settings::replaceProfileSection(sPath, sSection, entries, failure);
 }
 
 bool RenameIniKey(const QString& sPath, const QString& sSection, const QString& sOldKey,
-                  const QString& sNewKey) {
+                  const QString& sNewKey, settings::WriteFailure* failure) {
     cInifile& oIni = oIniFile();
     oIni.setPath(sPath);
     oIni.setSection(sSection);
     oIni.setKey(sNewKey);
-    return settings::renameProfileKey(sPath, sSection, sOldKey, sNewKey);
+    return settings::renameProfileKey(sPath, sSection, sOldKey, sNewKey, failure);
 }
 
 bool IsStorableIniKey(const QString& sKey) {

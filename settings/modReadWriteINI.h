@@ -43,11 +43,12 @@ QList<std::pair<QString, QString>> ReadIniSection(const QString& sPath, const QS
 // interrupted write leaves the old section whole. Returns false when nothing
 // was written (see settings::replaceProfileSection).
 bool ReplaceIniSection(const QString& sPath, const QString& sSection,
-                       const QList<std::pair<QString, QString>>& entries);
+                       const QList<std::pair<QString, QString>>& entries,
+                       settings::WriteFailure* failure = nullptr);
 // A key renamed in one write, its value kept; false when nothing was written
 // (see settings::renameProfileKey).
 bool RenameIniKey(const QString& sPath, const QString& sSection, const QString& sOldKey,
-                  const QString& sNewKey);
+                  const QString& sNewKey, settings::WriteFailure* failure = nullptr);
 // Whether a key of that name reads back exactly as written.
 bool IsStorableIniKey(const QString& sKey);
 

@@ -1004,6 +1004,60 @@ private slots:
         QCOMPARE(e.stored(QStringLiteral("Zzz")), QStringLiteral("Tahoma;;30;0,0,0/0,0,0;z;"));
     }
 
+    // A save that leaves the file as it was says why, as the write found it,
+    // and blames neither the folder nor the disk when they are not the cause.
+    void saveFailureSaysWhatHappened_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("file over 4 MB") << "huge file"
+                                        << "dépasse 4 Mo : le programme n'en lit que le début";
+        QTest::newRow("file that cannot be read") << "folder"
+                                                  << "ne peut pas être lu en entier";
+        QTest::newRow("themes over 4 MB together")
+            << "huge theme"
+            << "Ensemble, les thèmes dépasseraient 4 Mo, la plus grande taille que le "
+               "programme relit en entier";
+    }
+    void saveFailureSaysWhatHappened() {
+        QFETCH(QString, cause);
+        QFETCH(QString, says);
+        Editor e;
+        QList<QByteArray> entries{"Aaa=Arial;G;40;0,0,0/255,0,0;[1-12];"};
+        if (cause == u"huge file") {
+            // The themes come first; the file runs on past 4 MB.
+            const QByteArray line = "Autre " + QByteArray(4090, 'x');
+            for (int i = 0; i < 4 * 1024 * 1024 / 4100 + 10; ++i)
+                entries << line + QByteArray::number(i) + "=y";
+        }
+        e.writeThemes(entries);
+        e.open();
+        e.select(QStringLiteral("Aaa"));
+        e.w->setSizeValue(41);
+        if (cause == u"folder") {
+            QVERIFY(QFile::remove(app::sIniPath));
+            QVERIFY(QDir().mkdir(app::sIniPath));
+        } else if (cause == u"huge theme") {
+            e.current().sList1 = QString(4 * 1024 * 1024, u'x');
+        }
+        const QByteArray before = readBytes(app::sIniPath);
+
+        QVERIFY(!e.w->cmdEnregistrer_Click());
+        auto& d = e.platform.dialogs;
+        QCOMPARE(d.messages.size(), 1);
+        const fakes::MessageCall told = d.messages[0];
+        QCOMPARE(told.title, QStringLiteral("Attention !"));
+        QCOMPARE(told.style, platform::kOkOnly | platform::kExclamation);
+        QVERIFY2(told.text.startsWith(QStringLiteral("Les thèmes n'ont pas pu être enregistrés.")),
+                 qPrintable(told.text));
+        QVERIFY2(told.text.contains(says), qPrintable(told.text));
+        QVERIFY2(told.text.contains(QStringLiteral("n'a pas été modifié")), qPrintable(told.text));
+        QVERIFY(!told.text.contains(QStringLiteral("disque")));
+        QCOMPARE(readBytes(app::sIniPath), before);
+        QVERIFY(e.w->isVisible());
+        QCOMPARE(bThemesDirty, -1);
+        QCOMPARE(e.current().sngFontSize, 41.0f);
+    }
+
     // A theme the file cannot hold as it stands is named with the reason, and
     // nothing is written: the disk is not blamed.
     void saveRefusedForAValueNamesTheTheme_data() {

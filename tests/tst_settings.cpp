@@ -505,6 +505,15 @@ private slots:
         QCOMPARE(ReadIniValue(m_path, QStringLiteral("S"), QStringLiteral("?")),
                  QStringLiteral("1"));
         QCOMPARE(settings::toAnsi(QStringLiteral("é€Δ")), QStringLiteral("é€?"));
+        // One after the other, each text converts on its own: a character the
+        // code page lacks leaves nothing behind for the next conversion.
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(settings::toAnsi(QStringLiteral("\uFFFD\\a")), QStringLiteral("?\\a"));
+            QCOMPARE(settings::encodeAnsi(QStringLiteral("Δ\\a")), QByteArray("?\\a"));
+            QCOMPARE(settings::toAnsi(QStringLiteral("è\\a")), QStringLiteral("è\\a"));
+            QCOMPARE(settings::encodeAnsi(QStringLiteral("è\\a")), QByteArray("\xe8\\a"));
+            QCOMPARE(settings::decodeAnsi(QByteArray("\xe8\x80")), QStringLiteral("è€"));
+        }
     }
 
     void nulsRemovedBeforeWrite_data() {

@@ -61,6 +61,14 @@ void ReadThemeValue(ThemeRecord& theme, const QString& value,
 } // namespace
 
 void LoadThemes(const LoadTargets& targets) {
+    // Every key with its whole value, from one reading of the file: a save
+    // writes back exactly what is loaded here, so nothing may be left out,
+    // and one read per key would go over a large collection thousands of times.
+    LoadThemeEntries(modReadWriteINI::ReadIniSection(targets.sIniPath, kThemesSection), targets);
+}
+
+void LoadThemeEntries(const QList<std::pair<QString, QString>>& entries,
+                      const LoadTargets& targets) {
     if (targets.clearGameList)
         targets.clearGameList();
     if (targets.xTempAddItem)
@@ -73,14 +81,6 @@ void LoadThemes(const LoadTargets& targets) {
     }
 
     aThemes.assign(1, ThemeRecord{});
-
-    // Every key with its whole value, from one reading of the file: a save
-    // writes back exactly what is loaded here, so nothing may be left out,
-    // and one read per key would go over a large collection thousands of times.
-    // A local copy: the expansion below lets window events run, and one of
-    // them may read the file again through the shared routines.
-    const QList<std::pair<QString, QString>> entries =
-        modReadWriteINI::ReadIniSection(targets.sIniPath, kThemesSection);
 
     // Built aside and put in place whole: while the expansion lets events run,
     // the table is the blank one, never half a table.

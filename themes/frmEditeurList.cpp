@@ -139,9 +139,11 @@ void frmEditeur::cmdRenommer_Click() {
                 continue;
             }
             // One write: the file never holds the theme under neither name.
-            if (!modReadWriteINI::RenameIniKey(app::sIniPath, kThemesSection, sOld, sNew)) {
+            settings::WriteFailure failure = settings::WriteFailure::None;
+            if (!modReadWriteINI::RenameIniKey(app::sIniPath, kThemesSection, sOld, sNew,
+                                               &failure)) {
                 tellWriteFailure(
-                    QStringLiteral("Le thème « %1 » n'a pas pu être renommé.").arg(sOld));
+                    QStringLiteral("Le thème « %1 » n'a pas pu être renommé.").arg(sOld), failure);
                 break;
             }
             m_host.LoadThemes();
@@ -168,7 +170,8 @@ void frmEditeur::cmdSupprimer_Click() {
                 bThemesDirty = -1;
             } else {
                 tellWriteFailure(
-                    QStringLiteral("Le thème « %1 » n'a pas pu être supprimé.").arg(sName));
+                    QStringLiteral("Le thème « %1 » n'a pas pu être supprimé.").arg(sName),
+                    modReadWriteINI::oIniFile().LastFailure());
             }
         }
     }
@@ -213,8 +216,9 @@ bool frmEditeur::cmdEnregistrer_Click() {
     }
     // The whole section in one write: a failed or cut write leaves the file
     // as it was, and the edits stay here to be saved again.
-    if (!modReadWriteINI::ReplaceIniSection(app::sIniPath, kThemesSection, entries)) {
-        tellWriteFailure(QStringLiteral("Les thèmes n'ont pas pu être enregistrés."));
+    settings::WriteFailure failure = settings::WriteFailure::None;
+    if (!modReadWriteINI::ReplaceIniSection(app::sIniPath, kThemesSection, entries, &failure)) {
+        tellWriteFailure(QStringLiteral("Les thèmes n'ont pas pu être enregistrés."), failure);
         return false;
     }
     if (!sReport.isEmpty())
@@ -251,14 +255,9 @@ void frmEditeur::tellSaveRefused(const QString& why) {
                          platform::kOkOnly | platform::kExclamation, kTitleAttention);
 }
 
-void frmEditeur::tellWriteFailure(const QString& what) {
-    m_dialogs.messageBox(
-        this,
-        what + QStringLiteral("\r\n\r\nLe fichier des thèmes « ") + app::sIniPath +
-            QStringLiteral(" » ne peut pas être modifié (dossier protégé en écriture ou disque "
-                           "plein ?). Vos modifications restent dans l'éditeur ; vous pouvez "
-                           "réessayer."),
-        platform::kOkOnly | platform::kExclamation, kTitleAttention);
+void frmEditeur::tellWriteFailure(const QString& what, settings::WriteFailure failure) {
+    m_dialogs.messageBox(this, WriteFailureText(what, failure, app::sIniPath),
+                         platform::kOkOnly | platform::kExclamation, kTitleAttention);
 }
 
 } // namespace themes
