@@ -209,7 +209,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (step == Step::RemoveSection || sameName(asStored(entry.key), keyName));
             if (touched)
                 continue;
-            const QString now = afterValues.value({entry.section, entry.key}, kMissing);
+            // A name the section no longer lists (a piece of a name cut at a
+            // NUL, the name gone) reads as a read with an empty default does.
+            const auto listed = afterValues.constFind({entry.section, entry.key});
+            const QString now =
+                listed != afterValues.cend()
+                    ? *listed
+                    : after.read(entry.section, entry.key, QString(), kWhole).text();
             if (trace && now != entry.value) {
                 std::fprintf(stderr, "entry %s / %s was %s, reads %s\nfile after:\n%s\n",
                              QByteArray(entry.section.toUtf8()).toPercentEncoding().constData(),
