@@ -1,6 +1,8 @@
-// The theme editor's save of 300 themes: the whole section in one write of the
-// settings file, against the same file rewritten key by key (a section removal
-// then one write per theme).
+// The theme editor with 300 themes, and with 3,000 themes of 400 characters (a
+// teacher's large collection): opening it (the themes loaded into its list and
+// the game list), and its save, the whole section in one write of the settings
+// file, against the same file rewritten key by key (a section removal then one
+// write per theme).
 #include "platform/Dialogs.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SortedListBox.h"
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr int kThemeCount = 300;
+constexpr int kLargeCount = 3000;
+constexpr int kLargeValueLength = 400;
 
 // Every box answered at once: the save shows none with complete themes.
 class SilentDialogs final : public platform::IDialogs {
@@ -38,26 +42,43 @@ public:
     }
 };
 
-QString themeValue(int i) {
-    return QStringLiteral("Comic Sans MS;GI;%1;0,0,128/255,0,0;chat,chien,éléphant,[1-20],"
-                          "zèbre,ours,loup,renard,hibou;un,deux,trois,[4-12]")
-        .arg(6 + i % 75);
+// About 120 characters, or longer with more words at the end of list 2.
+QString themeValue(int i, int length = 0) {
+    QString value = QStringLiteral("Comic Sans MS;GI;%1;0,0,128/255,0,0;chat,chien,éléphant,[1-20],"
+                                   "zèbre,ours,loup,renard,hibou;un,deux,trois,[4-12]")
+                        .arg(6 + i % 75);
+    for (int n = 0; value.size() < length; ++n)
+        value += QStringLiteral(",mot%1").arg(n);
+    if (length > 0)
+        value.truncate(length);
+    return value;
 }
 
-// A settings file of 300 themes, loaded into an editor whose closing does
+// A settings file of `count` themes, loaded into an editor whose closing does
 // nothing: each save leaves the table as it was for the next one.
 struct EditorFixture {
-    EditorFixture() {
+    explicit EditorFixture(int count = kThemeCount, int valueLength = 0) {
         app::sIniPath = dir.path() + QStringLiteral("/Cartapareil.ini");
         QList<std::pair<QString, QString>> entries;
-        for (int i = 0; i < kThemeCount; ++i)
-            entries.append({QStringLiteral("Thème %1").arg(i, 3, 10, QChar('0')), themeValue(i)});
+        for (int i = 0; i < count; ++i)
+            entries.append(
+                {QStringLiteral("Thème %1").arg(i, 4, 10, QChar('0')), themeValue(i, valueLength)});
         modReadWriteINI::ReplaceIniSection(app::sIniPath, themes::kThemesSection, entries);
         editor = std::make_unique<themes::frmEditeur>(dialogs, themes::EditorHost{});
         editor->addFontName(QStringLiteral("Comic Sans MS"));
+        load();
+    }
+
+    // What opening the editor does: the themes into the table, the editor's
+    // list and the game list.
+    void load() {
         themes::LoadTargets targets;
         targets.sIniPath = app::sIniPath;
         targets.isInstalledFont = [](const QString&) { return true; };
+        targets.clearGameList = [this] { gameList.clear(); };
+        targets.xTempAddItem = [this](const QString& text, std::int32_t data) {
+            gameList.addLine(text, data);
+        };
         targets.editorList = editor.get();
         themes::LoadThemes(targets);
     }
@@ -65,10 +86,27 @@ struct EditorFixture {
     QTemporaryDir dir;
     SilentDialogs dialogs;
     std::unique_ptr<themes::frmEditeur> editor;
+    platform::SortedListBox gameList;
 };
 
-void BM_EditorSave300Themes(benchmark::State& state) {
-    EditorFixture fixture;
+void BM_EditorLoad(benchmark::State& state) {
+    EditorFixture fixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state)
+        fixture.load();
+    if (fixture.editor->lstThemes->lineCount() != state.range(0) ||
+        fixture.gameList.lineCount() != state.range(0) + 1)
+        state.SkipWithError("the themes did not all load");
+    state.counters["themes"] = fixture.editor->lstThemes->lineCount();
+    state.counters["file_bytes"] = static_cast<double>(QFile(app::sIniPath).size());
+}
+BENCHMARK(BM_EditorLoad)
+    ->ArgNames({"themes", "chars"})
+    ->Args({kThemeCount, 0})
+    ->Args({kLargeCount, kLargeValueLength})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_EditorSave(benchmark::State& state) {
+    EditorFixture fixture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         themes::bThemesDirty = -1;
         if (!fixture.editor->cmdEnregistrer_Click())
@@ -77,7 +115,11 @@ void BM_EditorSave300Themes(benchmark::State& state) {
     state.counters["themes"] = fixture.editor->lstThemes->lineCount();
     state.counters["file_bytes"] = static_cast<double>(QFile(app::sIniPath).size());
 }
-BENCHMARK(BM_EditorSave300Themes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSave)
+    ->ArgNames({"themes", "chars"})
+    ->Args({kThemeCount, 0})
+    ->Args({kLargeCount, kLargeValueLength})
+    ->Unit(benchmark::kMillisecond);
 
 // For comparison: the section removed, then one write of the file per theme.
 void BM_KeyByKeySave300Themes(benchmark::State& state) {

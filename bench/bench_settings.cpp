@@ -68,6 +68,57 @@ void BM_SaveAll300Themes(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAll300Themes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A teacher's large collection: 3,000 themes of 400 characters.
+constexpr int kLargeCount = 3000;
+constexpr int kLargeValueLength = 400;
+
+QList<std::pair<QString, QString>> largeCollection() {
+    QList<std::pair<QString, QString>> entries;
+    for (int i = 0; i < kLargeCount; ++i) {
+        QString value = themeValue(i);
+        for (int n = 0; value.size() < kLargeValueLength; ++n)
+            value += QStringLiteral(",mot%1").arg(n);
+        value.truncate(kLargeValueLength);
+        entries.append({QStringLiteral("Thème numéro %1").arg(i, 4, 10, QChar('0')), value});
+    }
+    return entries;
+}
+
+// What loading the themes reads: every key with its whole value, in one go.
+void BM_ReadSection(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Cartapareil.ini"));
+    const bool large = state.range(0) == kLargeCount;
+    if (large) {
+        modReadWriteINI::ReplaceIniSection(path, kSection, largeCollection());
+    } else {
+        writeThemes(path);
+    }
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        characters = 0;
+        for (const auto& entry : modReadWriteINI::ReadIniSection(path, kSection))
+            characters += entry.second.size();
+        benchmark::DoNotOptimize(characters);
+    }
+    if (modReadWriteINI::lIniKeyCount != state.range(0))
+        state.SkipWithError("the themes were not all read");
+    state.counters["characters"] = static_cast<double>(characters);
+}
+BENCHMARK(BM_ReadSection)->Arg(kThemes)->Arg(kLargeCount)->Unit(benchmark::kMillisecond);
+
+// The editor's save of the large collection: the whole section in one write.
+void BM_ReplaceSection3000Themes(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Cartapareil.ini"));
+    const QList<std::pair<QString, QString>> entries = largeCollection();
+    for (auto _ : state) {
+        if (!modReadWriteINI::ReplaceIniSection(path, kSection, entries))
+            state.SkipWithError("the save failed");
+    }
+}
+BENCHMARK(BM_ReplaceSection3000Themes)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -109,8 +109,8 @@ void BM_StartUpOnFiveThousandFolders(benchmark::State& state) {
 BENCHMARK(BM_StartUpOnFiveThousandFolders)->Unit(benchmark::kMillisecond);
 
 // The theme store's reading at start-up on a settings file grown to the 4 MB
-// the reader takes: the key list, then one read per listed key, as LoadThemes
-// does. The keys fill the 8192-character list (about 1,100 of them).
+// the reader takes: every key with its value, as LoadThemes reads them (about
+// 47,000 keys).
 void BM_ReadEveryThemeOfA4MbFile(benchmark::State& state) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Cartapareil.ini"));
@@ -127,10 +127,9 @@ void BM_ReadEveryThemeOfA4MbFile(benchmark::State& state) {
     }
     qsizetype total = 0;
     for (auto _ : state) {
-        modReadWriteINI::ListIniKeys(path, QStringLiteral("Thèmes"));
         total = 0;
-        for (const QString& key : modReadWriteINI::sIniKeys)
-            total += modReadWriteINI::ReadIniValue(path, QStringLiteral("Thèmes"), key).size();
+        for (const auto& entry : modReadWriteINI::ReadIniSection(path, QStringLiteral("Thèmes")))
+            total += entry.second.size();
         benchmark::DoNotOptimize(total);
     }
     state.counters["keys"] = modReadWriteINI::lIniKeyCount;

@@ -1,8 +1,9 @@
 // Text themes as the main window uses them:
-// - loading 300 themes from a settings file, end to end: the key list, one
-//   value read per key, the font check against the sorted list of the
-//   installed fonts, the range expansion of both lists, and the game list
-//   filled through a sorted list box;
+// - loading 300 themes, and 3,000 themes of 400 characters (a teacher's large
+//   collection), from a settings file, end to end: every key and its value
+//   read, the font check against the sorted list of the installed fonts, the
+//   range expansion of both lists, and the game list filled through a sorted
+//   list box;
 // - one theme deal: the draws, then the twenty faces drawn on the card face
 //   (ten pairs with partners, so twenty drawings).
 
@@ -32,22 +33,31 @@
 namespace {
 
 constexpr int kThemeCount = 300;
+constexpr int kLargeCount = 3000;
+constexpr int kLargeValueLength = 400;
 
 // A value as the editor writes it, about 130 characters, with ranges in both
-// lists; every fifth theme names a font that is not installed.
-QString themeValue(int i) {
+// lists, or longer with more words at the end of list 2; every fifth theme
+// names a font that is not installed.
+QString themeValue(int i, int length) {
     const QString font =
         i % 5 == 4 ? QStringLiteral("Police Absente %1").arg(i) : QStringLiteral("Comic Sans MS");
-    return font + QStringLiteral(";GI;%1;0,0,128/255,0,0;chat,chien,éléphant,[1-20],zèbre,ours,"
-                                 "loup,renard,hibou;un,deux,trois,[4-12],[a-e]")
-                      .arg(6 + i % 75);
+    QString value =
+        font + QStringLiteral(";GI;%1;0,0,128/255,0,0;chat,chien,éléphant,[1-20],zèbre,ours,"
+                              "loup,renard,hibou;un,deux,trois,[4-12],[a-e]")
+                   .arg(6 + i % 75);
+    for (int n = 0; value.size() < length; ++n)
+        value += QStringLiteral(",mot%1").arg(n);
+    if (length > 0)
+        value.truncate(length);
+    return value;
 }
 
-bool writeSettings(const QString& path) {
+bool writeSettings(const QString& path, int count, int length) {
     QString text = QStringLiteral("[Thèmes]\r\n");
-    for (int i = 0; i < kThemeCount; ++i)
-        text += QStringLiteral("Thème numéro %1=").arg(i, 3, 10, QLatin1Char('0')) + themeValue(i) +
-                QStringLiteral("\r\n");
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("Thème numéro %1=").arg(i, 4, 10, QLatin1Char('0')) +
+                themeValue(i, length) + QStringLiteral("\r\n");
     QStringEncoder encoder("windows-1252");
     const QByteArray bytes = encoder.encode(text);
     QFile file(path);
@@ -57,7 +67,8 @@ bool writeSettings(const QString& path) {
 void loadThemes(benchmark::State& state) {
     QTemporaryDir dir;
     const QString iniPath = dir.path() + QStringLiteral("/Cartapareil.ini");
-    if (!dir.isValid() || !writeSettings(iniPath)) {
+    const int count = static_cast<int>(state.range(0));
+    if (!dir.isValid() || !writeSettings(iniPath, count, static_cast<int>(state.range(1)))) {
         state.SkipWithError("cannot write the settings file");
         return;
     }
@@ -78,18 +89,38 @@ void loadThemes(benchmark::State& state) {
         themes::LoadThemes(targets);
         benchmark::DoNotOptimize(themes::aThemes.data());
     }
-    if (themes::aThemes.size() != kThemeCount || lstTemp.lineCount() != kThemeCount + 1)
+    if (themes::aThemes.size() != static_cast<std::size_t>(count) ||
+        lstTemp.lineCount() != count + 1)
         state.SkipWithError("the themes did not all load");
     state.counters["installed_fonts"] = lstFonts.lineCount();
     state.counters["themes"] = static_cast<double>(themes::aThemes.size());
 }
 
-// The part of the load that is the settings file's: the key list and one
-// value read per key, nothing else.
+// The part of the load that is the settings file's: every key and its value,
+// nothing else; and for comparison, the key list then one read per key.
 void readThemeValues(benchmark::State& state) {
     QTemporaryDir dir;
     const QString iniPath = dir.path() + QStringLiteral("/Cartapareil.ini");
-    if (!dir.isValid() || !writeSettings(iniPath)) {
+    const int count = static_cast<int>(state.range(0));
+    if (!dir.isValid() || !writeSettings(iniPath, count, static_cast<int>(state.range(1)))) {
+        state.SkipWithError("cannot write the settings file");
+        return;
+    }
+    for (auto _ : state) {
+        qsizetype characters = 0;
+        for (const auto& entry : modReadWriteINI::ReadIniSection(iniPath, themes::kThemesSection))
+            characters += entry.second.size();
+        benchmark::DoNotOptimize(characters);
+    }
+    if (modReadWriteINI::lIniKeyCount != count)
+        state.SkipWithError("the themes were not all read");
+}
+
+void readThemeValuesKeyByKey(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString iniPath = dir.path() + QStringLiteral("/Cartapareil.ini");
+    const int count = static_cast<int>(state.range(0));
+    if (!dir.isValid() || !writeSettings(iniPath, count, static_cast<int>(state.range(1)))) {
         state.SkipWithError("cannot write the settings file");
         return;
     }
@@ -163,10 +194,22 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     platform::installFontSubstitutions();
 
-    benchmark::RegisterBenchmark("LoadThemes/300_themes", loadThemes)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("LoadThemes/300_themes/settings_reads_only", readThemeValues)
-        ->Unit(benchmark::kMillisecond);
+    for (const auto& [count, length] :
+         {std::pair{kThemeCount, 0}, std::pair{kLargeCount, kLargeValueLength}}) {
+        benchmark::RegisterBenchmark("LoadThemes", loadThemes)
+            ->ArgNames({"themes", "chars"})
+            ->Args({count, length})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("LoadThemes/settings_reads_only", readThemeValues)
+            ->ArgNames({"themes", "chars"})
+            ->Args({count, length})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("LoadThemes/settings_reads_key_by_key",
+                                     readThemeValuesKeyByKey)
+            ->ArgNames({"themes", "chars"})
+            ->Args({count, length})
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("theme_deal/with_partners", themeDeal)
         ->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,14 @@
-// The settings-file reader on any bytes: every read request must answer within
-// its capacity, with its terminating NULs where the profile rules put them.
+// The settings-file reader on any bytes, held in memory: every read request
+// must answer within its capacity, with its terminating NULs where the profile
+// rules put them; the program's whole reads give what a read with room enough
+// gives; and a file on disk reads as the same bytes in memory.
 
 #include "FuzzCheck.h"
 #include "settings/ProfileFile.h"
 #include "settings/cInifile.h"
 
 #include <QStringList>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,12 +16,15 @@ using settings::ProfileReply;
 
 namespace {
 
-// The capacities the program and its callers use, and the smallest ones.
-constexpr int kCapacities[] = {1, 2, 3, 255, 8192};
-// Large enough to hold any list or value of the inputs read here whole.
-constexpr int kWhole = 1 << 22;
+// The capacities a reply is checked at: the smallest ones, and those at the
+// edge where the whole reply `count` just fits or just does not (a list needs
+// count + 1, a value count + 1, with their last NUL). The program's own
+// capacities (255, 8192 and their doublings) are those of the whole reads.
+std::array<int, 5> capacitiesAround(int count) {
+    return {1, 2, 3, qMax(count, 1), count + 1};
+}
 
-// The names of a whole list (taken with kWhole), the NUL after each dropped.
+// The names of a whole list (read with room enough), the NUL after each dropped.
 QStringList namesOf(const ProfileReply& whole) {
     QStringList names = whole.text().split(QChar(0));
     if (!names.isEmpty())
@@ -75,53 +81,70 @@ void checkValueText(const QString& value) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const QString path = fuzz::scratchPath("read.ini");
-    fuzz::writeFile(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-
-    const ProfileReply allSections =
-        settings::readProfileString(path, std::nullopt, std::nullopt, QString(), kWhole);
-    for (int capacity : kCapacities)
-        checkList(
-            settings::readProfileString(path, std::nullopt, std::nullopt, QString(), capacity),
-            allSections, capacity);
-
-    QStringList sections = namesOf(allSections).mid(0, 4);
-    sections << QStringLiteral("Thèmes") << QStringLiteral("absente");
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const settings::ProfileText text(bytes);
     const QString fallback = QStringLiteral("défaut");
+    // Room for any list or value of this input, and for the default: every
+    // character of the file is one of the text.
+    const int whole = int(size) + int(fallback.size()) + 2;
+
+    const ProfileReply allSections = text.read(std::nullopt, std::nullopt, QString(), whole);
+    for (int capacity : capacitiesAround(allSections.count))
+        checkList(text.read(std::nullopt, std::nullopt, QString(), capacity), allSections,
+                  capacity);
+    FUZZ_CHECK(settings::readListWhole([&](int capacity) {
+                   return text.read(std::nullopt, std::nullopt, QString(), capacity);
+               }) == allSections.text());
+
+    // A few sections and keys of each input are read in every way: the first,
+    // and one more picked by the input's size, so that the runs go over all
+    // of them while each stays short.
+    const QStringList sectionNames = namesOf(allSections);
+    QStringList sections = sectionNames.mid(0, 1);
+    if (sectionNames.size() > 1)
+        sections << sectionNames[qsizetype(size % std::size_t(sectionNames.size()))];
+    sections << QStringLiteral("Thèmes") << QStringLiteral("absente");
     for (const QString& section : sections) {
-        const ProfileReply allKeys =
-            settings::readProfileString(path, section, std::nullopt, QString(), kWhole);
-        for (int capacity : kCapacities)
-            checkList(settings::readProfileString(path, section, std::nullopt, QString(), capacity),
-                      allKeys, capacity);
+        const ProfileReply allKeys = text.read(section, std::nullopt, QString(), whole);
+        for (int capacity : capacitiesAround(allKeys.count))
+            checkList(text.read(section, std::nullopt, QString(), capacity), allKeys, capacity);
+        // The program's whole read of the list, and of the section in one go.
+        FUZZ_CHECK(settings::readListWhole([&](int capacity) {
+                       return text.read(section, std::nullopt, QString(), capacity);
+                   }) == allKeys.text());
+        const QStringList listed = namesOf(allKeys);
+        QStringList pieces; // the names as a split of the list gives them
+        for (const QString& name : listed)
+            pieces << name.split(QChar(0));
+        const QList<std::pair<QString, QString>> entries = text.section(section);
+        FUZZ_CHECK(entries.size() == pieces.size());
 
-        QStringList keys = namesOf(allKeys).mid(0, 5);
-        keys << QStringLiteral("absente");
-        for (const QString& key : keys) {
-            const ProfileReply whole =
-                settings::readProfileString(path, section, key, fallback, kWhole);
-            checkValueText(whole.text());
-            for (int capacity : {1, 2, 255, 8192})
-                checkValue(settings::readProfileString(path, section, key, fallback, capacity),
-                           whole, capacity);
-        }
-
-        // The class the program uses: a value of at most 254 characters, and
-        // the key list split as the theme loader takes it.
-        cInifile ini;
-        ini.setPath(path);
-        ini.setSection(section);
-        QStringList listed;
-        qint32 count = -1;
-        ini.EnumerateCurrentSection(listed, count);
-        FUZZ_CHECK(count == listed.size());
-        for (const QString& key : listed.mid(0, 5)) {
-            FUZZ_CHECK(!key.contains(QChar(0)));
-            ini.setKey(key);
-            FUZZ_CHECK(ini.Value().size() <= 254);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            FUZZ_CHECK(entries[i].first == pieces[i]);
+            FUZZ_CHECK(!entries[i].first.contains(QChar(0)));
+            if (i != 0 && i != qsizetype((size / 3) % std::size_t(entries.size())))
+                continue;
+            const QString& key = pieces[i];
+            const ProfileReply value = text.read(section, key, fallback, whole);
+            checkValueText(value.text());
+            for (int capacity : {1, 2, qMax(value.count, 1), value.count + 1})
+                checkValue(text.read(section, key, fallback, capacity), value, capacity);
+            FUZZ_CHECK(settings::readValueWhole([&](int capacity) {
+                           return text.read(section, key, fallback, capacity);
+                       }) == value.text());
+            // The section read gives each name what a read with an empty
+            // default gives (a piece of a name cut at a NUL may be no key).
+            if (value.text() != fallback)
+                FUZZ_CHECK(entries[i].second == value.text());
+            else
+                FUZZ_CHECK(entries[i].second == text.read(section, key, QString(), whole).text());
         }
     }
 
+    // The same bytes in a file read as they do in memory, through the class
+    // the program uses. One file per input keeps the run quick.
+    static const QString path = fuzz::scratchPath("read.ini");
+    fuzz::writeFile(path, bytes.toByteArray());
     cInifile ini;
     ini.setPath(path);
     QStringList listedSections;
@@ -130,5 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(sectionCount == listedSections.size());
     for (const QString& section : listedSections)
         FUZZ_CHECK(!section.isEmpty() && !section.contains(QChar(0)));
+    FUZZ_CHECK(ini.Sections() == allSections.text());
+    ini.setSection(sections.first());
+    FUZZ_CHECK(ini.INISection() ==
+               text.read(sections.first(), std::nullopt, QString(), whole).text());
+    FUZZ_CHECK(settings::readProfileSection(path, sections.first()) ==
+               text.section(sections.first()));
     return 0;
 }

@@ -1,12 +1,15 @@
 // The settings-file writer: a file of any bytes, then writes and deletes
-// decoded from the input. After every step, what was written reads back, every
-// key that was not touched reads as before, and a refused write leaves the file
-// byte for byte as it was.
+// decoded from the input, made on the bytes in memory. After every step, what
+// was written reads back, every key that was not touched reads as before, and
+// only what the file's lines cannot carry is refused. The first step is also
+// made on a file on disk, which must end as the bytes in memory do, or stay
+// byte for byte as it was when the write is refused.
 
 #include "FuzzCheck.h"
 #include "settings/AnsiText.h"
 #include "settings/ProfileFile.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <cstddef>
@@ -18,7 +21,8 @@
 
 namespace {
 
-constexpr int kWhole = 1 << 22;
+// Room for any list or value of the texts written here, which stay small.
+constexpr int kWhole = 1 << 16;
 const QString kMissing = QStringLiteral("\x01missing\x01");
 
 // Names that meet the reader's rules at their edges: letter case, accents
@@ -89,21 +93,24 @@ struct Entry {
     QString value;
 };
 
-// Every key of every section, as the reader lists and reads them.
-QList<Entry> snapshot(const QString& path) {
+// Every key of every section with its value, as the program reads a section
+// whole.
+QList<Entry> snapshot(const settings::ProfileText& text) {
     QList<Entry> entries;
-    const QStringList sections =
-        namesOf(settings::readProfileString(path, std::nullopt, std::nullopt, QString(), kWhole));
+    const QStringList sections = namesOf(text.read(std::nullopt, std::nullopt, QString(), kWhole));
     for (const QString& section : sections) {
-        const QStringList keys =
-            namesOf(settings::readProfileString(path, section, std::nullopt, QString(), kWhole));
-        for (const QString& key : keys) {
-            entries.append(
-                {section, key,
-                 settings::readProfileString(path, section, key, kMissing, kWhole).text()});
-        }
+        for (const auto& [key, value] : text.section(section))
+            entries.append({section, key, value});
     }
     return entries;
+}
+
+// The values of a snapshot by section and key, as listed.
+QHash<std::pair<QString, QString>, QString> valuesOf(const QList<Entry>& entries) {
+    QHash<std::pair<QString, QString>, QString> values;
+    for (const Entry& entry : entries)
+        values.insert({entry.section, entry.key}, entry.value);
+    return values;
 }
 
 // Whether a name or value holds nothing the file's lines could not carry: such
@@ -129,16 +136,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QString path = fuzz::scratchPath("write.ini");
     FuzzedDataProvider input(data, size);
     const std::string file = input.ConsumeRandomLengthString(4096);
-    fuzz::writeFile(path, QByteArray(file.data(), qsizetype(file.size())));
+    QByteArray bytes(file.data(), qsizetype(file.size()));
+    // What the reader makes of the bytes, kept from one step to the next.
+    QList<Entry> entries = snapshot(settings::ProfileText(bytes));
 
     for (int stepNumber = 0; stepNumber < 8 && input.remaining_bytes() > 0; ++stepNumber) {
         const auto step = static_cast<Step>(input.ConsumeIntegralInRange<int>(0, 2));
         const QString section = takeName(input);
         const QString key = step == Step::RemoveSection ? QString() : takeName(input);
         const QString value = step == Step::Set ? takeText(input, 40) : QString();
+        const std::optional<QString> keyArgument =
+            step == Step::RemoveSection ? std::nullopt : std::optional(key);
+        const std::optional<QString> valueArgument =
+            step == Step::Set ? std::optional(value) : std::nullopt;
 
-        const QByteArray before = fuzz::readFile(path);
-        const QList<Entry> entries = snapshot(path);
+        const QByteArray before = bytes;
 
         static const bool trace = qEnvironmentVariableIsSet("FUZZ_TRACE");
         if (trace) {
@@ -149,45 +161,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          before.toPercentEncoding(" =[];\r").constData());
         }
 
-        bool done = false;
-        switch (step) {
-        case Step::Set:
-            done = settings::writeProfileString(path, section, key, value);
-            break;
-        case Step::RemoveKey:
-            done = settings::writeProfileString(path, section, key, std::nullopt);
-            break;
-        case Step::RemoveSection:
-            done = settings::writeProfileString(path, section, std::nullopt, std::nullopt);
-            break;
+        const std::optional<QByteArray> written =
+            settings::writeProfileBytes(before, section, keyArgument, valueArgument);
+
+        // The first step on a file too: the same outcome, and a refused write
+        // leaves the file as it was.
+        if (stepNumber == 0) {
+            fuzz::writeFile(path, before);
+            settings::WriteFailure why = settings::WriteFailure::None;
+            const bool done =
+                settings::writeProfileString(path, section, keyArgument, valueArgument, &why);
+            FUZZ_CHECK(done == written.has_value());
+            FUZZ_CHECK(done == (why == settings::WriteFailure::None));
+            FUZZ_CHECK(fuzz::readFile(path) == (written ? *written : before));
         }
 
-        if (!done) {
-            FUZZ_CHECK(fuzz::readFile(path) == before);
+        if (!written) {
             // Only what the file's lines cannot carry is refused.
             FUZZ_CHECK(step == Step::Set);
             FUZZ_CHECK(!isWritableSection(section) || !isWritableKey(key) || !fitsLine(value));
             continue;
         }
+        bytes = *written;
+        const settings::ProfileText after(bytes);
 
         const QString sectionName = asStored(section);
         const QString keyName = asStored(key);
         switch (step) {
         case Step::Set:
-            FUZZ_CHECK(settings::readProfileString(path, section, key, kMissing, kWhole).text() ==
-                       asStored(value));
+            FUZZ_CHECK(after.read(section, key, kMissing, kWhole).text() == asStored(value));
             break;
         case Step::RemoveKey:
-            FUZZ_CHECK(settings::readProfileString(path, section, key, kMissing, kWhole).text() ==
-                       kMissing);
+            FUZZ_CHECK(after.read(section, key, kMissing, kWhole).text() == kMissing);
             break;
         case Step::RemoveSection:
-            FUZZ_CHECK(
-                settings::readProfileString(path, section, std::nullopt, QString(), kWhole).count ==
-                0);
+            FUZZ_CHECK(after.read(section, std::nullopt, QString(), kWhole).count == 0);
             break;
         }
 
+        const QList<Entry> afterEntries = snapshot(after);
+        const QHash<std::pair<QString, QString>, QString> afterValues = valuesOf(afterEntries);
         for (const Entry& entry : entries) {
             // Names compared as a request takes them: a listed name may carry
             // blanks (a piece of a name cut at a NUL) that a request drops.
@@ -196,22 +209,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (step == Step::RemoveSection || sameName(asStored(entry.key), keyName));
             if (touched)
                 continue;
-            if (trace) {
+            // A name the section no longer lists (a piece of a name cut at a
+            // NUL, the name gone) reads as a read with an empty default does.
+            const auto listed = afterValues.constFind({entry.section, entry.key});
+            const QString now =
+                listed != afterValues.cend()
+                    ? *listed
+                    : after.read(entry.section, entry.key, QString(), kWhole).text();
+            if (trace && now != entry.value) {
                 std::fprintf(stderr, "entry %s / %s was %s, reads %s\nfile after:\n%s\n",
                              QByteArray(entry.section.toUtf8()).toPercentEncoding().constData(),
                              QByteArray(entry.key.toUtf8()).toPercentEncoding().constData(),
                              QByteArray(entry.value.toUtf8()).toPercentEncoding().constData(),
-                             QByteArray(settings::readProfileString(path, entry.section, entry.key,
-                                                                    kMissing, kWhole)
-                                            .text()
-                                            .toUtf8())
-                                 .toPercentEncoding()
-                                 .constData(),
-                             fuzz::readFile(path).toPercentEncoding(" =[];\r").constData());
+                             QByteArray(now.toUtf8()).toPercentEncoding().constData(),
+                             bytes.toPercentEncoding(" =[];\r").constData());
             }
-            FUZZ_CHECK(settings::readProfileString(path, entry.section, entry.key, kMissing, kWhole)
-                           .text() == entry.value);
+            FUZZ_CHECK(now == entry.value);
         }
+        entries = afterEntries;
     }
     return 0;
 }

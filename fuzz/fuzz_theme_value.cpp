@@ -1,10 +1,11 @@
-// A stored theme's value, any bytes, loaded by the theme store: the split into
-// fields, the font check, the size, the style and the colours. Every theme
-// loads without stopping the program; a theme the program can store again
-// comes back the same after a save and a new load.
+// A stored theme's value, any bytes, loaded by the theme store from the file's
+// bytes read in memory: the split into fields, the font check, the size, the
+// style and the colours. Every theme loads without stopping the program; a
+// theme the program can store again comes back the same after a save of the
+// section and a new load.
 
 #include "FuzzCheck.h"
-#include "settings/modReadWriteINI.h"
+#include "settings/ProfileFile.h"
 #include "themes/ElementList.h"
 #include "themes/ThemeLook.h"
 #include "themes/ThemeStore.h"
@@ -43,18 +44,17 @@ struct Loaded {
     QStringList editorNames;
 };
 
-Loaded load(const QString& path) {
+Loaded load(const settings::ProfileText& text) {
     Loaded result;
     ThemeList list;
     themes::LoadTargets targets;
-    targets.sIniPath = path;
     targets.isInstalledFont = isInstalled;
     targets.clearGameList = [&result] { result.gameList.clear(); };
     targets.xTempAddItem = [&result](const QString& text, std::int32_t kind) {
         result.gameList.append({text, kind});
     };
     targets.editorList = &list;
-    themes::LoadThemes(targets);
+    themes::LoadThemeEntries(text.section(themes::kThemesSection), targets);
     FUZZ_CHECK(list.enabled && !list.selected);
     FUZZ_CHECK(themes::iCurrentTheme == -1);
     FUZZ_CHECK(!themes::aThemes.empty());
@@ -76,14 +76,13 @@ bool sameRecord(const themes::ThemeRecord& a, const themes::ThemeRecord& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096)
         return 0;
-    static const QString path = fuzz::scratchPath("themes.ini");
-    static const QString saved = fuzz::scratchPath("saved.ini");
     // One theme whose value is the input; a newline in it makes more lines.
+    // The file's bytes are read in memory, by the same rules as a file.
     QByteArray file = "[Th\xe8mes]\r\nTh\xe8me=";
     file.append(reinterpret_cast<const char*>(data), qsizetype(size));
-    fuzz::writeFile(path, file);
+    const settings::ProfileText text(file);
 
-    const Loaded loaded = load(path);
+    const Loaded loaded = load(text);
     FUZZ_CHECK(!loaded.gameList.isEmpty());
     FUZZ_CHECK(loaded.gameList.first() == std::make_pair(QStringLiteral("(Au hasard)"), 0));
     FUZZ_CHECK(loaded.editorNames.size() == qsizetype(loaded.records.size()) ||
@@ -114,8 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The theme of the input: a font that is not installed gives the fallback
     // at size 50, whatever the stored size says.
-    const QString value =
-        modReadWriteINI::ReadIniValue(path, themes::kThemesSection, QStringLiteral("Thème"));
+    const QString value = settings::readValueWhole([&text](int capacity) {
+        return text.read(themes::kThemesSection, QStringLiteral("Thème"), QString(), capacity);
+    });
     const std::int16_t own = themes::FindTheme(QStringLiteral("Thème"));
     FUZZ_CHECK(own == 0);
     if (!value.isEmpty()) {
@@ -136,17 +136,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Saved as the editor saves, then loaded again: the same records, for
-    // every theme whose value the file can carry whole (one line, no NUL, at
-    // most the 254 characters a read gives back).
+    // every theme whose value the file can carry whole (one line, no NUL).
     // Two names that differ only in letter case are one key of the file, and
     // a key loses the blanks at its ends; the table can hold such names only
     // when a name in the file held a NUL and was listed as pieces, and saving
     // them cannot give them back. They are left out.
-    fuzz::writeFile(saved, QByteArray());
     QHash<QString, int> spellings;
     for (const themes::ThemeRecord& theme : loaded.records)
         ++spellings[theme.sName.toCaseFolded()];
     QList<themes::ThemeRecord> stored;
+    QList<std::pair<QString, QString>> entries;
     for (const themes::ThemeRecord& theme : loaded.records) {
         const auto isBlank = [](QChar c) {
             return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -156,23 +155,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             isBlank(theme.sName.back()))
             continue;
         const QString value = themes::ThemeValueText(theme);
-        if (value.size() > 254 || value.contains(QChar(0)) || value.contains(QLatin1Char('\r')) ||
+        if (value.contains(QChar(0)) || value.contains(QLatin1Char('\r')) ||
             value != value.trimmed())
             continue;
-        modReadWriteINI::WriteIniValue(saved, themes::kThemesSection, theme.sName, value);
-        if (modReadWriteINI::oIniFile().Success())
-            stored.append(theme);
+        if (!settings::isStorableKeyName(theme.sName))
+            continue;
+        entries.append({theme.sName, value});
+        stored.append(theme);
     }
-    const Loaded again = load(saved);
+    // Written as the editor's save writes the section, in one write.
+    const std::optional<QByteArray> saved =
+        settings::replaceProfileSectionBytes(QByteArray(), themes::kThemesSection, entries);
+    FUZZ_CHECK(saved.has_value());
+    const Loaded again = load(settings::ProfileText(*saved));
     for (const themes::ThemeRecord& theme : stored) {
         const std::int16_t index = themes::FindTheme(theme.sName);
         if (index < 0 && qEnvironmentVariableIsSet("FUZZ_TRACE")) {
             std::fprintf(stderr, "saved theme %s not found; file:\n%s\n",
                          theme.sName.toUtf8().toPercentEncoding().constData(),
-                         fuzz::readFile(saved).toPercentEncoding(" =[];\r").constData());
+                         saved->toPercentEncoding(" =[];\r").constData());
         }
         FUZZ_CHECK(index >= 0);
         FUZZ_CHECK(sameRecord(again.records[std::size_t(index)], theme));
     }
+    // The table as the run found it, so that the run keeps no memory of its
+    // own: libFuzzer looks for a leak after every run that does.
+    themes::aThemes.assign(1, themes::ThemeRecord{});
     return 0;
 }

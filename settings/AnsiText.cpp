@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+#include <optional>
 
 namespace settings {
 
@@ -17,10 +19,55 @@ qsizetype codePointLength(QStringView text, qsizetype i) {
     return 1;
 }
 
+// One converter each way per thread, kept between uses: making one looks the
+// code page up in the system's conversion library, which costs more than
+// converting a whole settings file. Each use starts from a clean state, and a
+// converter that met a character it cannot convert is made afresh, since
+// resetting does not bring it back to its first state.
+QStringEncoder& encoderOf() {
+    thread_local std::optional<QStringEncoder> encoder;
+    if (!encoder || encoder->hasError())
+        encoder.emplace(kCodePage);
+    else
+        encoder->resetState();
+    return *encoder;
+}
+
+QStringDecoder& decoderOf() {
+    thread_local std::optional<QStringDecoder> decoder;
+    if (!decoder || decoder->hasError())
+        decoder.emplace(kCodePage);
+    else
+        decoder->resetState();
+    return *decoder;
+}
+
+// Windows-1252 gives the characters below 128 and from 160 to 255 the codes
+// that Latin-1 gives them; only the codes 128 to 159 differ. Most texts of a
+// settings file (names, lists of words with accents) lie in that common part
+// and convert without the conversion library.
+bool isLatin1Character(char16_t c) {
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+}
+
+bool isCommonText(QStringView text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return isLatin1Character(c.unicode()); });
+}
+
+bool isCommonBytes(QByteArrayView bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char b) {
+        const auto code = static_cast<unsigned char>(b);
+        return code >= 0x80 && code < 0xA0;
+    });
+}
+
 } // namespace
 
 QByteArray encodeAnsi(QStringView text) {
-    QStringEncoder encoder(kCodePage);
+    if (isCommonText(text))
+        return text.toLatin1();
+    QStringEncoder& encoder = encoderOf();
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())
         return bytes;
@@ -44,14 +91,17 @@ QByteArray encodeAnsi(QStringView text) {
 }
 
 QString decodeAnsi(QByteArrayView bytes) {
-    QStringDecoder decoder(kCodePage);
-    return decoder.decode(bytes);
+    if (isCommonBytes(bytes))
+        return QString::fromLatin1(bytes);
+    return decoderOf().decode(bytes);
 }
 
 QString toAnsi(const QString& text) {
     // Every character the code page holds comes back unchanged, so a text that
     // encodes without error is its own answer.
-    QStringEncoder encoder(kCodePage);
+    if (isCommonText(text))
+        return text;
+    QStringEncoder& encoder = encoderOf();
     [[maybe_unused]] const QByteArray bytes = encoder.encode(text); // converts here
     if (!encoder.hasError())
         return text;

@@ -4,11 +4,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <limits>
 #include <memory>
 
 namespace settings {
@@ -169,32 +171,43 @@ std::optional<FileBytes> loadBytes(const QString& path) {
     return file;
 }
 
-// The lines of the file a read looks at. The theme store reads a file once per
-// key, so the last file parsed is kept with the bytes it was parsed from and
-// used again only when the file holds exactly those bytes: a file changed by
-// anyone in between is parsed afresh.
-struct ParsedFile {
-    QString path;
+} // namespace
+
+// A file's bytes and the lines parsed from them, which look into its text.
+struct ParsedText {
     QByteArray bytes;
     QString text;
     QList<Line> lines;
 };
 
-std::shared_ptr<const ParsedFile> parsedForReading(const QString& path) {
+namespace {
+
+// The file's bytes, parsed once.
+std::shared_ptr<const ParsedText> parseText(QByteArrayView bytes) {
+    auto parsed = std::make_shared<ParsedText>();
+    parsed->bytes = bytes.toByteArray();
+    parsed->text = decodeAnsi(parsed->bytes);
+    parsed->lines = parse(parsed->text);
+    return parsed;
+}
+
+// The lines of the file a read looks at. A file read again and again (a
+// rename's checks, the tests) is parsed once: the last file parsed is kept
+// with the bytes it was parsed from and used again only when the file holds
+// exactly those bytes, so a file changed by anyone in between is parsed
+// afresh.
+std::shared_ptr<const ParsedText> parsedForReading(const QString& path) {
     static QMutex mutex;
-    static std::shared_ptr<const ParsedFile> last;
+    static QString lastPath;
+    static std::shared_ptr<const ParsedText> last;
     static QByteArray bytes;
     QMutexLocker lock(&mutex);
     if (!readInto(path, bytes))
         bytes.resize(0); // a file that cannot be read reads as an empty one
-    if (last && last->path == path && last->bytes == bytes)
+    if (last && lastPath == path && last->bytes == bytes)
         return last;
-    auto parsed = std::make_shared<ParsedFile>();
-    parsed->path = path;
-    parsed->bytes = QByteArray(bytes.constData(), bytes.size()); // a copy: `bytes` is reused
-    parsed->text = decodeAnsi(parsed->bytes);
-    parsed->lines = parse(parsed->text);
-    last = parsed;
+    last = parseText(bytes);
+    lastPath = path;
     return last;
 }
 
@@ -204,10 +217,8 @@ Line makeLine(Document& document, const QString& raw) {
     return classify(document.made.last());
 }
 
-// The whole file goes to a temporary file beside it, which replaces the old
-// one only once completely written: a failed or interrupted write leaves the
-// previous file whole.
-bool saveLines(const QString& path, const QList<Line>& lines) {
+// The file's bytes for these lines: CR LF after each, in the code page.
+QByteArray bytesOf(const QList<Line>& lines) {
     QString text;
     qsizetype size = 0;
     for (const Line& line : lines)
@@ -217,18 +228,27 @@ bool saveLines(const QString& path, const QList<Line>& lines) {
         text += line.raw;
         text += u"\r\n";
     }
-    const QByteArray bytes = encodeAnsi(text);
+    return encodeAnsi(text);
+}
+
+// The whole file goes to a temporary file beside it, which replaces the old
+// one only once completely written: a failed or interrupted write leaves the
+// previous file whole. A file the reader could not take whole afterwards is
+// not written: the next save would have to refuse it.
+WriteFailure saveBytes(const QString& path, const QByteArray& bytes) {
+    if (bytes.size() > kMaxReadBytes)
+        return WriteFailure::ResultTooLarge;
     QSaveFile file(path);
     // Unbuffered, so that a write cut short (full disk, size limit) shows in
     // what write() returns: a buffered file that fails in its last flush is
     // committed all the same, cut, by Qt 6.4.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return WriteFailure::NotWritten;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        return WriteFailure::NotWritten;
     }
-    return file.commit();
+    return file.commit() ? WriteFailure::None : WriteFailure::NotWritten;
 }
 
 QList<SectionRange> findSections(const QList<Line>& lines, QStringView section) {
@@ -366,13 +386,10 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
     return true;
 }
 
-} // namespace
-
-ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
-                               const std::optional<QString>& key, const QString& defaultText,
-                               int capacity) {
-    const std::shared_ptr<const ParsedFile> file = parsedForReading(path);
-    const QList<Line>& lines = file->lines;
+// What a read of the profile rules answers from these lines.
+ProfileReply replyFrom(const QList<Line>& lines, const std::optional<QString>& section,
+                       const std::optional<QString>& key, const QString& defaultText,
+                       int capacity) {
 
     if (!section) {
         QStringList names;
@@ -410,22 +427,54 @@ ProfileReply readProfileString(const QString& path, const std::optional<QString>
     return plainText(defaultText, capacity);
 }
 
-bool writeProfileString(const QString& path, const QString& section,
-                        const std::optional<QString>& key, const std::optional<QString>& value) {
+QList<std::pair<QString, QString>> entriesFrom(const QList<Line>& lines, const QString& section) {
+    const QList<SectionRange> ranges = findSections(lines, requestName(section));
+
+    // The first entry of each name, found by its folded name: a read takes the
+    // first entry whose name equals the requested one ignoring case.
+    QHash<QString, qsizetype> firstEntry;
+    QStringList names;
+    for (const SectionRange& range : ranges) {
+        for (qsizetype i = range.header + 1; i < range.end; ++i) {
+            if (lines[i].kind != LineKind::Entry)
+                continue;
+            const QString folded = lines[i].name.toString().toCaseFolded();
+            if (!firstEntry.contains(folded)) {
+                firstEntry.insert(folded, i);
+                names.append(lines[i].name.toString());
+            }
+        }
+    }
+
+    QList<std::pair<QString, QString>> entries;
+    entries.reserve(names.size());
+    for (const QString& name : names) {
+        // A name that holds a NUL reaches its reader as the pieces between the
+        // NULs, each read as a name of its own.
+        for (const QString& piece : name.split(QChar(0))) {
+            const QString lookedUp = requestName(piece);
+            const qsizetype at = firstEntry.value(lookedUp.toCaseFolded(), -1);
+            QString value;
+            if (at >= 0 && sameName(lines[at].name, lookedUp))
+                value = trimBlanks(lines[at].raw.sliced(lines[at].valueStart)).toString();
+            entries.append({piece, value});
+        }
+    }
+    return entries;
+}
+
+enum class Edit { Refused, Unchanged, Changed };
+
+// A write of the profile rules on the document's lines.
+Edit editLines(Document& document, const QString& section, const std::optional<QString>& key,
+               const std::optional<QString>& value) {
     const QString sectionName = requestName(section);
     const std::optional<QString> keyName = key ? std::optional(requestName(*key)) : std::nullopt;
     const std::optional<QString> valueText = value ? std::optional(toAnsi(*value)) : std::nullopt;
 
     if (keyName && valueText &&
         (!isSafeSectionName(sectionName) || !isSafeKeyName(*keyName) || !isSafeValue(*valueText)))
-        return false;
-
-    const std::optional<FileBytes> file = loadBytes(path);
-    if (!file || !file->whole)
-        return false;
-    Document document;
-    document.text = decodeAnsi(file->bytes);
-    document.lines = parse(document.text);
+        return Edit::Refused;
 
     bool changed = false;
     if (!keyName)
@@ -434,24 +483,13 @@ bool writeProfileString(const QString& path, const QString& section,
         changed = removeKey(document.lines, sectionName, *keyName);
     else
         changed = setKey(document, sectionName, *keyName, *valueText);
-
-    // Nothing to change is a request done; the file is left untouched.
-    if (!changed)
-        return true;
-    return saveLines(path, document.lines);
+    return changed ? Edit::Changed : Edit::Unchanged;
 }
 
-bool isStorableKeyName(const QString& key) {
-    return requestName(key) == key && isSafeKeyName(key);
-}
-
-namespace {
-
-// The lines of a section's entries as replaceProfileSection writes them, or
-// nothing when one of them cannot be stored.
-std::optional<QStringList> sectionEntryLines(const QList<std::pair<QString, QString>>& entries) {
-    QStringList entryLines;
-    entryLines.reserve(entries.size());
+// The section's new entry lines, or nothing when one cannot be stored.
+std::optional<QStringList> entryLines(const QList<std::pair<QString, QString>>& entries) {
+    QStringList lines;
+    lines.reserve(entries.size());
     QSet<QString> seen;
     for (const auto& [key, value] : entries) {
         if (!isStorableKeyName(key))
@@ -464,19 +502,171 @@ std::optional<QStringList> sectionEntryLines(const QList<std::pair<QString, QStr
         valueText.remove(QChar(0));
         if (!isSafeValue(valueText))
             return std::nullopt;
-        entryLines.append(key + u'=' + valueText);
+        lines.append(key + u'=' + valueText);
     }
-    return entryLines;
+    return lines;
 }
 
-void putSection(Document& document, const QString& sectionName, const QStringList& entryLines) {
+void replaceLines(Document& document, const QString& sectionName, const QStringList& entries) {
     removeSection(document.lines, sectionName);
-    if (!entryLines.isEmpty()) {
+    if (!entries.isEmpty()) {
         document.lines.append(makeLine(document, u'[' + sectionName + u']'));
-        for (const QString& entry : entryLines)
+        for (const QString& entry : entries)
             document.lines.append(makeLine(document, entry));
     }
 }
+
+Document documentOf(QByteArrayView bytes) {
+    Document document;
+    document.text = decodeAnsi(bytes);
+    document.lines = parse(document.text);
+    return document;
+}
+
+// The file's bytes for a write, or why they cannot be had: a file read only in
+// part, or not at all, must not be replaced by what was read of it.
+std::optional<QByteArray> bytesForWriting(const QString& path, WriteFailure& failure) {
+    const std::optional<FileBytes> file = loadBytes(path);
+    if (!file) {
+        failure = WriteFailure::Unreadable;
+        return std::nullopt;
+    }
+    if (!file->whole) {
+        failure = WriteFailure::FileTooLarge;
+        return std::nullopt;
+    }
+    return file->bytes;
+}
+
+// The first capacities asked for are those of the original program's reads.
+constexpr int kValueCapacity = 255;
+constexpr int kListCapacity = 8192;
+
+// A value fills capacity - 1 characters at most; a cut list counts capacity - 2.
+QString readWhole(int capacity, int cutCount,
+                  const std::function<ProfileReply(int capacity)>& read) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    for (;;) {
+        const ProfileReply reply = read(capacity);
+        if (reply.count < capacity - cutCount || capacity == kLargest)
+            return reply.text();
+        capacity = capacity > kLargest / 2 ? kLargest : capacity * 2;
+    }
+}
+
+bool report(WriteFailure failure, WriteFailure* out) {
+    if (out)
+        *out = failure;
+    return failure == WriteFailure::None;
+}
+
+} // namespace
+
+ProfileText::ProfileText(QByteArrayView bytes) : m_parsed(parseText(bytes)) {}
+
+static const QList<Line>& linesOf(const std::shared_ptr<const ParsedText>& parsed) {
+    static const QList<Line> none;
+    return parsed ? parsed->lines : none;
+}
+
+ProfileReply ProfileText::read(const std::optional<QString>& section,
+                               const std::optional<QString>& key, const QString& defaultText,
+                               int capacity) const {
+    return replyFrom(linesOf(m_parsed), section, key, defaultText, capacity);
+}
+
+QList<std::pair<QString, QString>> ProfileText::section(const QString& section) const {
+    return entriesFrom(linesOf(m_parsed), section);
+}
+
+QString readValueWhole(const std::function<ProfileReply(int capacity)>& read) {
+    return readWhole(kValueCapacity, 1, read);
+}
+
+QString readListWhole(const std::function<ProfileReply(int capacity)>& read) {
+    return readWhole(kListCapacity, 2, read);
+}
+
+ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
+                               const std::optional<QString>& key, const QString& defaultText,
+                               int capacity) {
+    return replyFrom(parsedForReading(path)->lines, section, key, defaultText, capacity);
+}
+
+QList<std::pair<QString, QString>> readProfileSection(const QString& path, const QString& section) {
+    return entriesFrom(parsedForReading(path)->lines, section);
+}
+
+std::optional<QByteArray> writeProfileBytes(QByteArrayView bytes, const QString& section,
+                                            const std::optional<QString>& key,
+                                            const std::optional<QString>& value) {
+    Document document = documentOf(bytes);
+    switch (editLines(document, section, key, value)) {
+    case Edit::Refused:
+        return std::nullopt;
+    case Edit::Unchanged:
+        return bytes.toByteArray();
+    case Edit::Changed:
+        break;
+    }
+    return bytesOf(document.lines);
+}
+
+bool writeProfileString(const QString& path, const QString& section,
+                        const std::optional<QString>& key, const std::optional<QString>& value,
+                        WriteFailure* failure) {
+    // A write that cannot be stored is refused before the file is looked at.
+    Document probe;
+    if (key && value && editLines(probe, section, key, value) == Edit::Refused)
+        return report(WriteFailure::Refused, failure);
+    WriteFailure why = WriteFailure::None;
+    const std::optional<QByteArray> bytes = bytesForWriting(path, why);
+    if (!bytes)
+        return report(why, failure);
+    Document document = documentOf(*bytes);
+    // Nothing to change is a request done; the file is left untouched.
+    if (editLines(document, section, key, value) != Edit::Changed)
+        return report(WriteFailure::None, failure);
+    return report(saveBytes(path, bytesOf(document.lines)), failure);
+}
+
+bool isStorableKeyName(const QString& key) {
+    return requestName(key) == key && isSafeKeyName(key);
+}
+
+std::optional<QByteArray>
+replaceProfileSectionBytes(QByteArrayView bytes, const QString& section,
+                           const QList<std::pair<QString, QString>>& entries) {
+    const QString sectionName = requestName(section);
+    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
+        return std::nullopt;
+    const std::optional<QStringList> lines = entryLines(entries);
+    if (!lines)
+        return std::nullopt;
+    Document document = documentOf(bytes);
+    replaceLines(document, sectionName, *lines);
+    return bytesOf(document.lines);
+}
+
+bool replaceProfileSection(const QString& path, const QString& section,
+                           const QList<std::pair<QString, QString>>& entries,
+                           WriteFailure* failure) {
+    const QString sectionName = requestName(section);
+    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
+        return report(WriteFailure::Refused, failure);
+    const std::optional<QStringList> lines = entryLines(entries);
+    if (!lines)
+        return report(WriteFailure::Refused, failure);
+    WriteFailure why = WriteFailure::None;
+    const std::optional<QByteArray> bytes = bytesForWriting(path, why);
+    if (!bytes)
+        return report(why, failure);
+    Document document = documentOf(*bytes);
+    replaceLines(document, sectionName, *lines);
+    return report(saveBytes(path, bytesOf(document.lines)), failure);
+}
+
+namespace {
 
 // Renames a key in the document; nothing when the rename is refused, else
 // whether a line changed.
@@ -518,63 +708,51 @@ std::optional<bool> renameKey(Document& document, const QString& sectionName,
     return true;
 }
 
-std::optional<Document> loadDocument(const QString& path) {
-    const std::optional<FileBytes> file = loadBytes(path);
-    if (!file || !file->whole)
+// The file as a document to change, or why it cannot be: a file read only in
+// part, or not at all, must not be replaced by what was read of it.
+std::optional<Document> documentForWriting(const QString& path, WriteFailure& failure) {
+    const std::optional<QByteArray> bytes = bytesForWriting(path, failure);
+    if (!bytes)
         return std::nullopt;
-    Document document;
-    document.text = decodeAnsi(file->bytes);
-    document.lines = parse(document.text);
-    return document;
+    return documentOf(*bytes);
 }
 
 } // namespace
 
-bool replaceProfileSection(const QString& path, const QString& section,
-                           const QList<std::pair<QString, QString>>& entries) {
-    const QString sectionName = requestName(section);
-    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
-        return false;
-    const std::optional<QStringList> entryLines = sectionEntryLines(entries);
-    if (!entryLines)
-        return false;
-    std::optional<Document> document = loadDocument(path);
-    if (!document)
-        return false;
-    putSection(*document, sectionName, *entryLines);
-    return saveLines(path, document->lines);
-}
-
 bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
-                      const QString& newKey) {
+                      const QString& newKey, WriteFailure* failure) {
     const QString sectionName = requestName(section);
     const QString oldName = requestName(oldKey);
     if (!isSafeSectionName(sectionName) || !isStorableKeyName(newKey))
-        return false;
-    std::optional<Document> document = loadDocument(path);
+        return report(WriteFailure::Refused, failure);
+    WriteFailure why = WriteFailure::None;
+    std::optional<Document> document = documentForWriting(path, why);
     if (!document)
-        return false;
+        return report(why, failure);
     const std::optional<bool> changed = renameKey(*document, sectionName, oldName, newKey);
     if (!changed)
-        return false;
-    return !*changed || saveLines(path, document->lines);
+        return report(WriteFailure::Refused, failure);
+    if (!*changed)
+        return report(WriteFailure::None, failure);
+    return report(saveBytes(path, bytesOf(document->lines)), failure);
 }
 
-bool editProfile(const QString& path, const QList<ProfileEdit>& edits) {
-    std::optional<Document> document = loadDocument(path);
+bool editProfile(const QString& path, const QList<ProfileEdit>& edits, WriteFailure* failure) {
+    WriteFailure why = WriteFailure::None;
+    std::optional<Document> document = documentForWriting(path, why);
     if (!document)
-        return false;
+        return report(why, failure);
     bool changed = false;
     for (const ProfileEdit& edit : edits) {
         const QString sectionName = requestName(edit.section);
         if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
-            return false;
+            return report(WriteFailure::Refused, failure);
         switch (edit.kind) {
         case ProfileEdit::Kind::SetKey: {
             const QString keyName = requestName(edit.key);
             const QString valueText = toAnsi(edit.value);
             if (!isSafeKeyName(keyName) || !isSafeValue(valueText))
-                return false;
+                return report(WriteFailure::Refused, failure);
             changed = setKey(*document, sectionName, keyName, valueText) || changed;
             break;
         }
@@ -583,61 +761,56 @@ bool editProfile(const QString& path, const QList<ProfileEdit>& edits) {
             break;
         case ProfileEdit::Kind::RenameKey: {
             if (!isStorableKeyName(edit.value))
-                return false;
+                return report(WriteFailure::Refused, failure);
             const std::optional<bool> renamed =
                 renameKey(*document, sectionName, requestName(edit.key), edit.value);
             if (!renamed)
-                return false;
+                return report(WriteFailure::Refused, failure);
             changed = *renamed || changed;
             break;
         }
         case ProfileEdit::Kind::ReplaceSection: {
-            const std::optional<QStringList> entryLines = sectionEntryLines(edit.entries);
-            if (!entryLines)
-                return false;
-            putSection(*document, sectionName, *entryLines);
+            const std::optional<QStringList> lines = entryLines(edit.entries);
+            if (!lines)
+                return report(WriteFailure::Refused, failure);
+            replaceLines(*document, sectionName, *lines);
             changed = true;
             break;
         }
         }
     }
     // Nothing to change is a request done; the file is left untouched.
-    return !changed || saveLines(path, document->lines);
+    if (!changed)
+        return report(WriteFailure::None, failure);
+    return report(saveBytes(path, bytesOf(document->lines)), failure);
 }
 
-} // namespace settings
-
-namespace settings {
-
 bool writeProfileStrings(const QString& path, const QString& section,
-                         const QList<std::pair<QString, QString>>& entries) {
+                         const QList<std::pair<QString, QString>>& entries, WriteFailure* failure) {
     const QString sectionName = requestName(section);
     if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
-        return false;
+        return report(WriteFailure::Refused, failure);
     QList<std::pair<QString, QString>> checked;
     checked.reserve(entries.size());
     for (const auto& [key, value] : entries) {
         if (!isStorableKeyName(key))
-            return false;
+            return report(WriteFailure::Refused, failure);
         QString valueText = toAnsi(value);
         valueText.remove(QChar(0));
         if (!isSafeValue(valueText))
-            return false;
+            return report(WriteFailure::Refused, failure);
         checked.append({key, valueText});
     }
-
-    const std::optional<FileBytes> file = loadBytes(path);
-    if (!file || !file->whole)
-        return false;
-    Document document;
-    document.text = decodeAnsi(file->bytes);
-    document.lines = parse(document.text);
+    WriteFailure why = WriteFailure::None;
+    std::optional<Document> document = documentForWriting(path, why);
+    if (!document)
+        return report(why, failure);
     bool changed = false;
     for (const auto& [key, value] : checked)
-        changed = setKey(document, sectionName, key, value) || changed;
+        changed = setKey(*document, sectionName, key, value) || changed;
     if (!changed)
-        return true;
-    return saveLines(path, document.lines);
+        return report(WriteFailure::None, failure);
+    return report(saveBytes(path, bytesOf(document->lines)), failure);
 }
 
 } // namespace settings

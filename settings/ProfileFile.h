@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,12 +24,22 @@
 // - Section and key names are compared ignoring case. Sections that share a
 //   name read as one section; the first entry of a key wins.
 // - Of a file larger than 4 MB only the whole lines of its first 4 MB are
-//   read, and no write replaces it. Something that is no regular file (a
-//   folder, a FIFO) is never opened: it reads as empty and is never replaced.
+//   read, and no write replaces it; no write makes a file larger than that. Something that is no
+//   regular file (a folder, a FIFO) is never opened: it reads as empty and is never replaced.
 // Names given to a request lose their blanks at both ends, since the file
 // cannot keep them; every text given is taken as the code page would carry
 // it (a character Windows-1252 lacks becomes "?").
 namespace settings {
+
+// Why a write left the file as it was.
+enum class WriteFailure {
+    None,           // done
+    Refused,        // a name or value the file's lines cannot carry as given
+    FileTooLarge,   // the file is larger than 4 MB: only its start is read
+    Unreadable,     // the file is there but cannot be read, or is no regular file
+    ResultTooLarge, // the file written would be larger than 4 MB
+    NotWritten,     // the new file could not be put in place (folder, disk)
+};
 
 // What a read leaves in its buffer: `buffer` holds at most `capacity`
 // characters, terminating NULs included, and `count` is what the read reports.
@@ -44,12 +58,54 @@ ProfileReply readProfileString(const QString& path, const std::optional<QString>
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity);
 
+// The entries of a section, whole and in file order, from one reading of the
+// file: the names its key list gives (a name that holds a NUL is listed as its
+// pieces, an empty one is kept), each with the value a read of that name gives
+// with an empty default. It is what listing the keys and reading each listed
+// key with a capacity large enough would give, without going over the file
+// once per key.
+QList<std::pair<QString, QString>> readProfileSection(const QString& path, const QString& section);
+
+// A value, or a name list, read whole through reads of the rules above: a
+// reply that fills its buffer may have been cut, so it is asked again with
+// twice the room until it comes back shorter. `read` makes one read with the
+// capacity it is given.
+QString readValueWhole(const std::function<ProfileReply(int capacity)>& read);
+QString readListWhole(const std::function<ProfileReply(int capacity)>& read);
+
+struct ParsedText;
+
+// A settings file's bytes held in memory, parsed once, answering reads by the
+// same rules as a file: for a text that does not come from the program's own
+// file (one being imported), or many reads of one text.
+class ProfileText {
+public:
+    ProfileText() = default; // an empty file
+    explicit ProfileText(QByteArrayView bytes);
+
+    ProfileReply read(const std::optional<QString>& section, const std::optional<QString>& key,
+                      const QString& defaultText, int capacity) const;
+    QList<std::pair<QString, QString>> section(const QString& section) const;
+
+private:
+    std::shared_ptr<const ParsedText> m_parsed;
+};
+
+// What a write does to a file's bytes, in memory: the new bytes (the same
+// bytes when there is nothing to change), or nothing when the write is refused
+// (see writeProfileString).
+std::optional<QByteArray> writeProfileBytes(QByteArrayView bytes, const QString& section,
+                                            const std::optional<QString>& key,
+                                            const std::optional<QString>& value);
+
 // With key and value: the key gets the value. With a key and no value: the key
 // is removed. Without a key: the section is removed with all its keys. Returns
 // false when the file cannot be read whole or written, or when a name or value
-// would not come back as written; the file then stays as it was.
+// would not come back as written; the file then stays as it was, and `failure`,
+// when given, tells why.
 bool writeProfileString(const QString& path, const QString& section,
-                        const std::optional<QString>& key, const std::optional<QString>& value);
+                        const std::optional<QString>& key, const std::optional<QString>& value,
+                        WriteFailure* failure = nullptr);
 
 // True when a key of that name is written and read back exactly as given: not
 // empty, no blanks at either end, no "=", no line break or NUL, not starting
@@ -64,6 +120,12 @@ bool isStorableKeyName(const QString& key);
 // twice ignoring case, or when a value holds a line break; NULs in a value are
 // dropped, as for a single write.
 bool replaceProfileSection(const QString& path, const QString& section,
+                           const QList<std::pair<QString, QString>>& entries,
+                           WriteFailure* failure = nullptr);
+
+// The same on a file's bytes in memory: the new bytes, or nothing when refused.
+std::optional<QByteArray>
+replaceProfileSectionBytes(QByteArrayView bytes, const QString& section,
                            const QList<std::pair<QString, QString>>& entries);
 
 // Renames a key of the section in one write, its line and value kept where they
@@ -72,7 +134,7 @@ bool replaceProfileSection(const QString& path, const QString& section,
 // the new name is not storable, when another key of the section already has the
 // new name (ignoring case), or when the file cannot be read or written.
 bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
-                      const QString& newKey);
+                      const QString& newKey, WriteFailure* failure = nullptr);
 
 // One change of a batch that editProfile makes in a single write.
 struct ProfileEdit {
@@ -94,7 +156,8 @@ struct ProfileEdit {
 // false, the file untouched, when one change would be refused on its own
 // (by the rules of the single requests above) or the file cannot be read or
 // written.
-bool editProfile(const QString& path, const QList<ProfileEdit>& edits);
+bool editProfile(const QString& path, const QList<ProfileEdit>& edits,
+                 WriteFailure* failure = nullptr);
 
 } // namespace settings
 
@@ -106,6 +169,7 @@ namespace settings {
 // left whole, when a name or value would not come back as written or when the
 // file cannot be read whole or written.
 bool writeProfileStrings(const QString& path, const QString& section,
-                         const QList<std::pair<QString, QString>>& entries);
+                         const QList<std::pair<QString, QString>>& entries,
+                         WriteFailure* failure = nullptr);
 
 } // namespace settings

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kValueCapacity = 255;
-constexpr int kListCapacity = 8192;
 constexpr int kMarginPixels = 4;
 
 // Splits a NUL-separated list; text after the last NUL is a name cut by the
@@ -41,40 +39,50 @@ QString withoutNuls(QString sText) {
 } // namespace
 
 QString cInifile::Value() const {
-    return settings::readProfileString(m_sPath, m_sSection, m_sKey, m_sDefault, kValueCapacity)
-        .text();
+    return settings::readValueWhole([this](int capacity) {
+        return settings::readProfileString(m_sPath, m_sSection, m_sKey, m_sDefault, capacity);
+    });
 }
 
 void cInifile::setValue(const QString& sValue) {
-    m_lLastReturnCode =
-        settings::writeProfileString(m_sPath, m_sSection, m_sKey, withoutNuls(sValue)) ? 1 : 0;
+    m_lLastReturnCode = settings::writeProfileString(m_sPath, m_sSection, m_sKey,
+                                                     withoutNuls(sValue), &m_lastFailure)
+                            ? 1
+                            : 0;
 }
 
 void cInifile::DeleteKey() {
     m_lLastReturnCode =
-        settings::writeProfileString(m_sPath, m_sSection, m_sKey, std::nullopt) ? 1 : 0;
+        settings::writeProfileString(m_sPath, m_sSection, m_sKey, std::nullopt, &m_lastFailure) ? 1
+                                                                                                : 0;
 }
 
 void cInifile::DeleteSection() {
-    m_lLastReturnCode =
-        settings::writeProfileString(m_sPath, m_sSection, std::nullopt, std::nullopt) ? 1 : 0;
+    m_lLastReturnCode = settings::writeProfileString(m_sPath, m_sSection, std::nullopt,
+                                                     std::nullopt, &m_lastFailure)
+                            ? 1
+                            : 0;
 }
 
 QString cInifile::INISection() const {
-    return settings::readProfileString(m_sPath, m_sSection, std::nullopt, m_sDefault, kListCapacity)
-        .text();
+    return settings::readListWhole([this](int capacity) {
+        return settings::readProfileString(m_sPath, m_sSection, std::nullopt, m_sDefault, capacity);
+    });
 }
 
 void cInifile::setINISection(const QString& sSection) {
     // A write without a key removes the section, whatever the value.
     m_lLastReturnCode =
-        settings::writeProfileString(m_sPath, m_sSection, std::nullopt, sSection) ? 1 : 0;
+        settings::writeProfileString(m_sPath, m_sSection, std::nullopt, sSection, &m_lastFailure)
+            ? 1
+            : 0;
 }
 
 QString cInifile::Sections() const {
-    return settings::readProfileString(m_sPath, std::nullopt, std::nullopt, m_sDefault,
-                                       kListCapacity)
-        .text();
+    return settings::readListWhole([this](int capacity) {
+        return settings::readProfileString(m_sPath, std::nullopt, std::nullopt, m_sDefault,
+                                           capacity);
+    });
 }
 
 void cInifile::EnumerateCurrentSection(QStringList& sKey, qint32& lCount) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ProfileFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -14,6 +16,8 @@ public:
     // Result of the last write: nonzero when done, 0 when it failed.
     qint32 LastReturnCode() const { return m_lLastReturnCode; }
     bool Success() const { return m_lLastReturnCode != 0; }
+    // Why the last write failed, so that the user can be told.
+    settings::WriteFailure LastFailure() const { return m_lastFailure; }
 
     QString Default() const { return m_sDefault; }
     void setDefault(const QString& sDefault) { m_sDefault = sDefault; }
@@ -24,8 +28,8 @@ public:
     QString Section() const { return m_sSection; }
     void setSection(const QString& sSection) { m_sSection = sSection; }
 
-    // The value of Key in Section, or Default when it is missing; at most 254
-    // characters.
+    // The value of Key in Section, or Default when it is missing; whole,
+    // however long.
     QString Value() const;
     // Stores the value without its NUL characters.
     void setValue(const QString& sValue);
@@ -33,12 +37,13 @@ public:
     void DeleteKey();
     void DeleteSection();
 
-    // The key names of Section, each followed by a NUL.
+    // The key names of Section, each followed by a NUL: all of them, however
+    // many.
     QString INISection() const;
     // Removes Section whatever the text given: the text itself is not stored.
     void setINISection(const QString& sSection);
 
-    // The names of all sections, each followed by a NUL.
+    // The names of all sections, each followed by a NUL: all of them.
     QString Sections() const;
 
     // The key names of Section, empty names included. sKey[0] is the first
@@ -58,6 +63,7 @@ public:
 
 private:
     qint32 m_lLastReturnCode = 0;
+    settings::WriteFailure m_lastFailure = settings::WriteFailure::None;
     QString m_sDefault;
     QString m_sPath;
     QString m_sKey;

@@ -49,6 +49,20 @@ void ListIniKeys(const QString& sPath, const QString& sSection) {
     oIni.EnumerateCurrentSection(sIniKeys, lIniKeyCount);
 }
 
+QList<std::pair<QString, QString>> ReadIniSection(const QString& sPath, const QString& sSection) {
+    cInifile& oIni = oIniFile();
+    oIni.setPath(sPath);
+    oIni.setSection(sSection);
+    oIni.setDefault(QString());
+    QList<std::pair<QString, QString>> entries = settings::readProfileSection(sPath, sSection);
+    sIniKeys.clear();
+    sIniKeys.reserve(entries.size());
+    for (const auto& entry : entries)
+        sIniKeys.append(entry.first);
+    lIniKeyCount = static_cast<qint32>(sIniKeys.size());
+    return entries;
+}
+
 void DeleteIniKey(const QString& sPath, const QString& sSection, const QString& sKey) {
     cInifile& oIni = oIniFile();
     oIni.setPath(sPath);
@@ -66,25 +80,27 @@ void DeleteIniSection(const QString& sPath, const QString& sSection) {
 
 // The shared object keeps naming the file and section, as after any routine.
 bool ReplaceIniSection(const QString& sPath, const QString& sSection,
-                       const QList<std::pair<QString, QString>>& entries) {
+                       const QList<std::pair<QString, QString>>& entries,
+                       settings::WriteFailure* failure) {
     cInifile& oIni = oIniFile();
     oIni.setPath(sPath);
     oIni.setSection(sSection);
-    return settings::replaceProfileSection(sPath, sSection, entries);
+    return settings::replaceProfileSection(sPath, sSection, entries, failure);
 }
 
 bool RenameIniKey(const QString& sPath, const QString& sSection, const QString& sOldKey,
-                  const QString& sNewKey) {
+                  const QString& sNewKey, settings::WriteFailure* failure) {
     cInifile& oIni = oIniFile();
     oIni.setPath(sPath);
     oIni.setSection(sSection);
     oIni.setKey(sNewKey);
-    return settings::renameProfileKey(sPath, sSection, sOldKey, sNewKey);
+    return settings::renameProfileKey(sPath, sSection, sOldKey, sNewKey, failure);
 }
 
-bool EditIniFile(const QString& sPath, const QList<IniEdit>& edits) {
+bool EditIniFile(const QString& sPath, const QList<IniEdit>& edits,
+                 settings::WriteFailure* failure) {
     oIniFile().setPath(sPath);
-    return settings::editProfile(sPath, edits);
+    return settings::editProfile(sPath, edits, failure);
 }
 
 bool IsStorableIniKey(const QString& sKey) {
@@ -96,8 +112,9 @@ bool IsStorableIniKey(const QString& sKey) {
 namespace modReadWriteINI {
 
 bool WriteIniValues(const QString& sPath, const QString& sSection,
-                    const QList<std::pair<QString, QString>>& entries) {
-    return settings::writeProfileStrings(sPath, sSection, entries);
+                    const QList<std::pair<QString, QString>>& entries,
+                    settings::WriteFailure* failure) {
+    return settings::writeProfileStrings(sPath, sSection, entries, failure);
 }
 
 } // namespace modReadWriteINI

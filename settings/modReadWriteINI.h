@@ -34,19 +34,27 @@ void ListIniKeys(const QString& sPath, const QString& sSection);
 void DeleteIniKey(const QString& sPath, const QString& sSection, const QString& sKey);
 void DeleteIniSection(const QString& sPath, const QString& sSection);
 
+// Every entry of a section, name and whole value, in file order, from one
+// reading of the file: what ListIniKeys then a ReadIniValue of each listed key
+// give (see settings::readProfileSection). The key names are left in sIniKeys
+// and lIniKeyCount as ListIniKeys leaves them.
+QList<std::pair<QString, QString>> ReadIniSection(const QString& sPath, const QString& sSection);
+
 // A whole section written anew in one write of the file, so that a failed or
 // interrupted write leaves the old section whole. Returns false when nothing
 // was written (see settings::replaceProfileSection).
 bool ReplaceIniSection(const QString& sPath, const QString& sSection,
-                       const QList<std::pair<QString, QString>>& entries);
+                       const QList<std::pair<QString, QString>>& entries,
+                       settings::WriteFailure* failure = nullptr);
 // A key renamed in one write, its value kept; false when nothing was written
 // (see settings::renameProfileKey).
 bool RenameIniKey(const QString& sPath, const QString& sSection, const QString& sOldKey,
-                  const QString& sNewKey);
+                  const QString& sNewKey, settings::WriteFailure* failure = nullptr);
 // Changes of several sections made in one write of the file; false when
 // nothing was written (see settings::editProfile).
 using IniEdit = settings::ProfileEdit;
-bool EditIniFile(const QString& sPath, const QList<IniEdit>& edits);
+bool EditIniFile(const QString& sPath, const QList<IniEdit>& edits,
+                 settings::WriteFailure* failure = nullptr);
 // Whether a key of that name reads back exactly as written.
 bool IsStorableIniKey(const QString& sKey);
 
@@ -57,6 +65,7 @@ namespace modReadWriteINI {
 // Several keys of a section written in one write of the file; false when
 // nothing was written (see settings::writeProfileStrings).
 bool WriteIniValues(const QString& sPath, const QString& sSection,
-                    const QList<std::pair<QString, QString>>& entries);
+                    const QList<std::pair<QString, QString>>& entries,
+                    settings::WriteFailure* failure = nullptr);
 
 } // namespace modReadWriteINI

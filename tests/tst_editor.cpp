@@ -1,6 +1,7 @@
 // The theme editor window: its list commands, its property handlers and the
 // chains of handlers that setting a control from code runs, driven on a
 // settings file of the test's own with scripted boxes and colour chooser.
+#include "decks/ThemeDeal.h"
 #include "platform/ImageCell.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramPaths.h"
@@ -760,6 +761,140 @@ private slots:
         QVERIFY(!e.w->isVisible());
     }
 
+    // A collection saved with nothing changed is written back byte for byte
+    // as an editor's save writes it: every theme, every value whole, in the
+    // list's alphabetical order, however long the values and however many or
+    // long the names (744 names like "Thème 0001" fill a key list of 8,192
+    // characters, the 745th runs over it).
+    void saveKeepsEveryThemeWhole_data() {
+        QTest::addColumn<int>("themeCount");
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<int>("valueLength");
+        QTest::newRow("values of 255 characters") << 3 << 10 << 255;
+        QTest::newRow("values of 400 characters") << 3 << 10 << 400;
+        QTest::newRow("values of 4,000 characters") << 3 << 10 << 4000;
+        QTest::newRow("744 themes") << 744 << 10 << 80;
+        QTest::newRow("745 themes") << 745 << 10 << 80;
+        QTest::newRow("3,000 themes of 400 characters") << 3000 << 10 << 400;
+        QTest::newRow("names of 60 characters") << 400 << 60 << 80;
+    }
+    void saveKeepsEveryThemeWhole() {
+        QFETCH(int, themeCount);
+        QFETCH(int, nameLength);
+        QFETCH(int, valueLength);
+
+        // A playable value of exactly valueLength characters: list 1 of numbers,
+        // the rest in list 2.
+        const QString head = QStringLiteral("Arial;GI;50;0,0,0/255,0,0;");
+        QString list1;
+        for (int n = 1; list1.size() < (valueLength - head.size()) / 2; ++n)
+            list1 += QString::number(n) + u',';
+        list1.chop(1);
+        QString list2;
+        for (int n = 1; list2.size() < valueLength - head.size() - list1.size() - 1; ++n)
+            list2 += QStringLiteral("mot%1,").arg(n);
+        list2.truncate(valueLength - head.size() - list1.size() - 1);
+        const QString value = head + list1 + u';' + list2;
+        QCOMPARE(value.size(), valueLength);
+        QVERIFY(CountElements(ExpandRanges(list1)) >= kPlayableElementCount);
+
+        QList<QByteArray> entries; // in alphabetical order
+        for (int i = 1; i <= themeCount; ++i) {
+            const QString name = QStringLiteral("Thème %1")
+                                     .arg(i, 4, 10, QChar('0'))
+                                     .leftJustified(nameLength, QChar('x'));
+            entries << (name + u'=' + value).toLatin1();
+        }
+        // Stored the other way round: the save puts them in order.
+        QList<QByteArray> stored(entries.rbegin(), entries.rend());
+        Editor e;
+        e.writeThemes(stored);
+        e.open();
+        QCOMPARE(qsizetype(aThemes.size()), qsizetype(themeCount));
+        QCOMPARE(e.listed().size(), themeCount);
+        QVERIFY(e.w->cmdEnregistrer_Click());
+        // The close reloads the file: every theme is in the game list.
+        QCOMPARE(e.gameList.size(), themeCount + 1);
+        QByteArray expected = "[Autre]\r\nk=v\r\n[Th\xe8mes]\r\n";
+        for (const QByteArray& entry : entries)
+            expected += entry + "\r\n";
+        QCOMPARE(readBytes(app::sIniPath), expected);
+    }
+
+    // A long list typed into a new theme is saved whole, comes back whole,
+    // is saved again whole, and the deal draws from all its elements, the
+    // last ones included.
+    void typedLongThemeKeepsAllItsElements() {
+        Editor e;
+        e.writeThemes({});
+        e.open();
+        e.platform.dialogs.inputAnswers = {QStringLiteral("Vocabulaire")};
+        e.w->cmdAjouter_Click();
+        QStringList words;
+        QStringList partners;
+        for (int i = 0; i < 60; ++i) {
+            words << QStringLiteral("mot%1").arg(i, 3, 10, QChar('0'));
+            partners << QStringLiteral("word%1").arg(i, 2, 10, QChar('0'));
+        }
+        const QString list1 = words.join(u',');
+        const QString list2 = partners.join(u',');
+        QVERIFY(list1.size() >= 400);
+        QTest::keyClicks(e.w->txtData1, list1);
+        e.w->txtData2->setText(list2);
+        const QString value = QStringLiteral("Arial;;50;0,0,0/0,0,0;") + list1 + u';' + list2;
+        QVERIFY(e.w->cmdEnregistrer_Click());
+        QCOMPARE(e.stored(QStringLiteral("Vocabulaire")), value);
+
+        // Reloaded and saved again, untouched, then once more after selecting it.
+        e.open();
+        QVERIFY(e.w->cmdEnregistrer_Click());
+        QCOMPARE(e.stored(QStringLiteral("Vocabulaire")), value);
+        e.open();
+        e.select(QStringLiteral("Vocabulaire"));
+        QCOMPARE(e.w->txtData1->text(), list1);
+        QCOMPARE(e.w->txtData2->text(), list2);
+        QVERIFY(e.w->cmdEnregistrer_Click());
+        QCOMPARE(e.stored(QStringLiteral("Vocabulaire")), value);
+        QVERIFY(e.gameList.contains(QStringLiteral("Vocabulaire")));
+
+        const ThemeRecord& theme =
+            aThemes.at(std::size_t(FindTheme(QStringLiteral("Vocabulaire"))));
+        QCOMPARE(CountElements(theme.sList1Expanded), 60L);
+        for (int last : {59, 58}) {
+            fakes::Random random;
+            random.script = {(last + 0.5) / 60};
+            const decks::ThemeDeal deal = decks::DealTheme(theme, random, [] {});
+            QVERIFY(deal.complete);
+            QCOMPARE(deal.pairs[0].element, words[last]);
+            QCOMPARE(deal.pairs[0].partnerText, partners[last]);
+        }
+    }
+
+    // A list longer than a line box holds unless told otherwise survives its
+    // theme being selected (which writes the box back into the theme) and saved.
+    void selectedLongListIsSavedWhole_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("400 characters") << 400;
+        QTest::newRow("40,000 characters") << 40000;
+    }
+    void selectedLongListIsSavedWhole() {
+        QFETCH(int, length);
+        Editor e;
+        QString list;
+        for (int n = 1; list.size() < length; ++n)
+            list += QString::number(n) + u',';
+        list.truncate(length);
+        const QString value = QStringLiteral("Arial;;30;0,0,0/0,0,0;") + list + u';' + list;
+        e.writeThemes({"Long=" + value.toLatin1()});
+        e.open();
+        e.select(QStringLiteral("Long"));
+        QCOMPARE(e.w->txtData1->text().size(), length);
+        e.w->setSizeValue(31);
+        QVERIFY(e.w->cmdEnregistrer_Click());
+        QCOMPARE(e.stored(QStringLiteral("Long")),
+                 QStringLiteral("Arial;;31;0,0,0/0,0,0;") + list + u';' + list);
+    }
+
     void closeAnsweredYesSaves() {
         Editor e;
         e.writeThemes({kChiffres});
@@ -867,6 +1002,60 @@ private slots:
         QCOMPARE(e.stored(QStringLiteral("Aaa")),
                  QStringLiteral("Arial;G;41;0,0,0/255,0,0;[1-20];"));
         QCOMPARE(e.stored(QStringLiteral("Zzz")), QStringLiteral("Tahoma;;30;0,0,0/0,0,0;z;"));
+    }
+
+    // A save that leaves the file as it was says why, as the write found it,
+    // and blames neither the folder nor the disk when they are not the cause.
+    void saveFailureSaysWhatHappened_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("file over 4 MB") << "huge file"
+                                        << "dépasse 4 Mo : le programme n'en lit que le début";
+        QTest::newRow("file that cannot be read") << "folder"
+                                                  << "ne peut pas être lu en entier";
+        QTest::newRow("themes over 4 MB together")
+            << "huge theme"
+            << "Ensemble, les thèmes dépasseraient 4 Mo, la plus grande taille que le "
+               "programme relit en entier";
+    }
+    void saveFailureSaysWhatHappened() {
+        QFETCH(QString, cause);
+        QFETCH(QString, says);
+        Editor e;
+        QList<QByteArray> entries{"Aaa=Arial;G;40;0,0,0/255,0,0;[1-12];"};
+        if (cause == u"huge file") {
+            // The themes come first; the file runs on past 4 MB.
+            const QByteArray line = "Autre " + QByteArray(4090, 'x');
+            for (int i = 0; i < 4 * 1024 * 1024 / 4100 + 10; ++i)
+                entries << line + QByteArray::number(i) + "=y";
+        }
+        e.writeThemes(entries);
+        e.open();
+        e.select(QStringLiteral("Aaa"));
+        e.w->setSizeValue(41);
+        if (cause == u"folder") {
+            QVERIFY(QFile::remove(app::sIniPath));
+            QVERIFY(QDir().mkdir(app::sIniPath));
+        } else if (cause == u"huge theme") {
+            e.current().sList1 = QString(4 * 1024 * 1024, u'x');
+        }
+        const QByteArray before = readBytes(app::sIniPath);
+
+        QVERIFY(!e.w->cmdEnregistrer_Click());
+        auto& d = e.platform.dialogs;
+        QCOMPARE(d.messages.size(), 1);
+        const fakes::MessageCall told = d.messages[0];
+        QCOMPARE(told.title, QStringLiteral("Attention !"));
+        QCOMPARE(told.style, platform::kOkOnly | platform::kExclamation);
+        QVERIFY2(told.text.startsWith(QStringLiteral("Les thèmes n'ont pas pu être enregistrés.")),
+                 qPrintable(told.text));
+        QVERIFY2(told.text.contains(says), qPrintable(told.text));
+        QVERIFY2(told.text.contains(QStringLiteral("n'a pas été modifié")), qPrintable(told.text));
+        QVERIFY(!told.text.contains(QStringLiteral("disque")));
+        QCOMPARE(readBytes(app::sIniPath), before);
+        QVERIFY(e.w->isVisible());
+        QCOMPARE(bThemesDirty, -1);
+        QCOMPARE(e.current().sngFontSize, 41.0f);
     }
 
     // A theme the file cannot hold as it stands is named with the reason, and

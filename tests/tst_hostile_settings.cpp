@@ -104,7 +104,31 @@ private slots:
         QVERIFY(!settings::writeProfileString(path, "Thèmes", "Chiffres", "Arial;;50;;[1-9];"));
         QVERIFY(!settings::writeProfileString(path, "Thèmes", "Chiffres", std::nullopt));
         QVERIFY(!settings::writeProfileString(path, "Thèmes", std::nullopt, std::nullopt));
+        // Each refusal says why, so that the player can be told.
+        settings::WriteFailure why = settings::WriteFailure::None;
+        QVERIFY(!settings::replaceProfileSection(path, "Thèmes", {{"Chiffres", "x"}}, &why));
+        QCOMPARE(why, settings::WriteFailure::FileTooLarge);
+        why = settings::WriteFailure::None;
+        QVERIFY(!settings::renameProfileKey(path, "Thèmes", "Chiffres", "Nombres", &why));
+        QCOMPARE(why, settings::WriteFailure::FileTooLarge);
+        modReadWriteINI::DeleteIniKey(path, "Thèmes", "Chiffres");
+        QCOMPARE(modReadWriteINI::oIniFile().LastFailure(), settings::WriteFailure::FileTooLarge);
         QVERIFY(readBytes(path) == bytes);
+    }
+
+    // No write makes a file larger than the reader takes whole: the next
+    // save would have to refuse it.
+    void writeNeverMakesAFileTooLargeToRead() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Cartapareil.ini");
+        QVERIFY(writeBytes(path, kThemes));
+        settings::WriteFailure why = settings::WriteFailure::None;
+        QVERIFY(!settings::writeProfileString(path, "Thèmes", "Long",
+                                              QString(4 * 1024 * 1024, u'x'), &why));
+        QCOMPARE(why, settings::WriteFailure::ResultTooLarge);
+        QVERIFY(readBytes(path) == kThemes);
+        QVERIFY(settings::writeProfileString(path, "Thèmes", "Long", QString(4000, u'x'), &why));
+        QCOMPARE(why, settings::WriteFailure::None);
     }
 
     // Up to the limit the file is read and written whole.

@@ -3,6 +3,7 @@
 
 #include "decks/TextCard.h"
 #include "platform/Fonts.h"
+#include "settings/modReadWriteINI.h"
 #include "themes/ElementList.h"
 #include "themes/ThemeLanguages.h"
 #include "themes/ThemeLook.h"
@@ -88,8 +89,9 @@ private slots:
         bool numberRange = false, letterRange = false, partners = false, styled = false;
         for (const themes::ThemeRecord& theme : themes::aThemes) {
             QVERIFY2(themes::CountElements(theme.sList1Expanded) >= 10, qPrintable(theme.sName));
-            // A value longer than 254 characters would lose its end at load.
-            QVERIFY(themes::ThemeValueText(theme).size() <= 254);
+            // Loaded whole: the record gives back the stored value.
+            QCOMPARE(themes::ThemeValueText(theme),
+                     modReadWriteINI::ReadIniValue(path, themes::kThemesSection, theme.sName));
             QVERIFY(themes::ReadColourPart(themes::FirstColourPart(theme.sColours)).has_value());
             QVERIFY(themes::ReadColourPart(themes::SecondColourPart(theme.sColours)).has_value());
             numberRange = numberRange || theme.sList1.contains(QStringLiteral("[1-"));

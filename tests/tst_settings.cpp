@@ -137,16 +137,16 @@ private slots:
         QTest::newRow("empty value") << QByteArray("[S]\r\nk=\r\n") << "S"
                                      << "k"
                                      << "";
-        const QByteArray longValue(300, 'x');
-        QTest::newRow("300 characters read as 254")
-            << QByteArray("[S]\r\nk=" + longValue + "\r\n") << "S"
-            << "k" << QString(254, 'x');
-        QTest::newRow("254 characters whole")
-            << QByteArray("[S]\r\nk=" + QByteArray(254, 'y') + "\r\n") << "S"
-            << "k" << QString(254, 'y');
-        QTest::newRow("cut after trimming")
-            << QByteArray("[S]\r\nk=   " + QByteArray(255, 'z') + "\r\n") << "S"
-            << "k" << QString(254, 'z');
+        // Long values come back whole, at and across the lengths where a
+        // first read of 255 characters and the larger ones after it fill up.
+        for (int length : {254, 255, 300, 509, 510, 4000}) {
+            QTest::addRow("%d characters whole", length)
+                << QByteArray("[S]\r\nk=" + QByteArray(length, 'x') + "\r\n") << "S"
+                << "k" << QString(length, 'x');
+        }
+        QTest::newRow("long value without its blanks")
+            << QByteArray("[S]\r\nk=   " + QByteArray(255, 'z') + " \r\n") << "S"
+            << "k" << QString(255, 'z');
     }
     void readValue() {
         QFETCH(QByteArray, file);
@@ -177,7 +177,7 @@ private slots:
         ini.setDefault(QStringLiteral("dflt"));
         QCOMPARE(ini.Value(), QStringLiteral("dflt"));
         ini.setDefault(QString(300, 'd'));
-        QCOMPARE(ini.Value(), QString(254, 'd'));
+        QCOMPARE(ini.Value(), QString(300, 'd'));
         ini.setKey(QStringLiteral("k"));
         QCOMPARE(ini.Value(), QStringLiteral("v"));
     }
@@ -251,37 +251,36 @@ private slots:
         QCOMPARE(lIniSectionCount, 2);
     }
 
-    // The 8192-character list: names of the given lengths, each followed by a
-    // NUL, then the final NUL.
+    // A list read with 8192 characters of room: names of the given lengths,
+    // each followed by a NUL, then the final NUL. The class asks again with
+    // more room when a list fills its buffer, so it lists every name.
     void nameListCapacity_data() {
         QTest::addColumn<bool>("sections");
         QTest::addColumn<QList<int>>("lengths");
         QTest::addColumn<int>("expectedCount");
-        QTest::addColumn<int>("expectedListed");
 
         const QList<int> eighty(80, 99);
-        QTest::newRow("fits with its final NUL")
-            << false << (eighty + QList<int>{190}) << 8191 << 81;
+        QTest::newRow("fits with its final NUL") << false << (eighty + QList<int>{190}) << 8191;
         QTest::newRow("one character over: last name dropped")
-            << false << (eighty + QList<int>{191}) << 8190 << 80;
+            << false << (eighty + QList<int>{191}) << 8190;
         QTest::newRow("last name cut in its middle")
-            << false << (eighty + QList<int>{99, 99}) << 8190 << 81;
-        QTest::newRow("cut on a name boundary") << false << QList<int>(91, 90) << 8190 << 90;
-        QTest::newRow("sections: fits") << true << (eighty + QList<int>{190}) << 8191 << 81;
-        QTest::newRow("sections: last name dropped")
-            << true << (eighty + QList<int>{191}) << 8190 << 80;
+            << false << (eighty + QList<int>{99, 99}) << 8190;
+        QTest::newRow("cut on a name boundary") << false << QList<int>(91, 90) << 8190;
+        QTest::newRow("sections: fits") << true << (eighty + QList<int>{190}) << 8191;
+        QTest::newRow("sections: last name dropped") << true << (eighty + QList<int>{191}) << 8190;
+        QTest::newRow("3,000 names") << false << QList<int>(3000, 12) << 8190;
+        QTest::newRow("sections: 3,000 names") << true << QList<int>(3000, 12) << 8190;
     }
     void nameListCapacity() {
         QFETCH(bool, sections);
         QFETCH(QList<int>, lengths);
         QFETCH(int, expectedCount);
-        QFETCH(int, expectedListed);
 
         QStringList names;
         QByteArray file = sections ? QByteArray() : QByteArray("[S]\r\n");
         for (int i = 0; i < lengths.size(); ++i) {
             const QString name = QStringLiteral("n%1")
-                                     .arg(i, 3, 10, QChar('0'))
+                                     .arg(i, 4, 10, QChar('0'))
                                      .leftJustified(lengths[i], QChar('x'));
             names.append(name);
             file += sections ? "[" + name.toLatin1() + "]\r\n" : name.toLatin1() + "=v\r\n";
@@ -312,8 +311,54 @@ private slots:
             ini.EnumerateAllSections(listed, lCount);
         else
             ini.EnumerateCurrentSection(listed, lCount);
-        QCOMPARE(lCount, expectedListed);
-        QCOMPARE(listed, names.first(expectedListed));
+        QCOMPARE(lCount, names.size());
+        QCOMPARE(listed, names);
+    }
+
+    // A section read in one go gives what listing its keys and reading each
+    // listed key whole gives, odd names included.
+    void readSection_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("expected"); // name, value, name, value...
+
+        QTest::newRow("file order, whole values")
+            << QByteArray("[S]\r\nz=1\r\nA=" + QByteArray(4000, 'a') + "\r\nm= 3 \r\n") << "S"
+            << QStringList{"z", "1", "A", QString(4000, 'a'), "m", "3"};
+        QTest::newRow("first of names differing in case")
+            << QByteArray("[S]\r\nk=1\r\nK=2\r\n") << "S" << QStringList{"k", "1"};
+        QTest::newRow("sections of one name, odd lines left out")
+            << QByteArray("[S]\r\na=1\r\n;b=2\r\nrien\r\n[T]\r\nc=3\r\n[s]\r\n=4\r\n") << "s"
+            << QStringList{"a", "1", "", "4"};
+        QTest::newRow("name holding a NUL read as its pieces")
+            << QByteArray("[S]\r\na\0b=1\r\nb=2\r\n", 17) << "S"
+            << QStringList{"a", "", "b", "2", "b", "2"};
+        QTest::newRow("code page bytes") << QByteArray("[Th\xe8mes]\r\n\xc9t\xe9=c\x9cur\r\n")
+                                         << QStringLiteral("thèmes") << QStringList{"Été", "cœur"};
+        QTest::newRow("missing section") << QByteArray("[S]\r\nk=1\r\n") << "T" << QStringList{};
+    }
+    void readSection() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QStringList, expected);
+        writeBytes(m_path, file);
+
+        QStringList got;
+        for (const auto& [key, value] : ReadIniSection(m_path, section))
+            got << key << value;
+        QCOMPARE(got, expected);
+        QStringList names;
+        for (qsizetype i = 0; i < expected.size(); i += 2)
+            names << expected[i];
+        QCOMPARE(sIniKeys, names);
+        QCOMPARE(lIniKeyCount, names.size());
+
+        // The same as the key list and one read per listed key.
+        QStringList oneByOne;
+        ListIniKeys(m_path, section);
+        for (const QString& key : sIniKeys)
+            oneByOne << key << ReadIniValue(m_path, section, key);
+        QCOMPARE(oneByOne, expected);
     }
 
     void valueReplyCapacity() {
@@ -460,6 +505,15 @@ private slots:
         QCOMPARE(ReadIniValue(m_path, QStringLiteral("S"), QStringLiteral("?")),
                  QStringLiteral("1"));
         QCOMPARE(settings::toAnsi(QStringLiteral("é€Δ")), QStringLiteral("é€?"));
+        // One after the other, each text converts on its own: a character the
+        // code page lacks leaves nothing behind for the next conversion.
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(settings::toAnsi(QStringLiteral("\uFFFD\\a")), QStringLiteral("?\\a"));
+            QCOMPARE(settings::encodeAnsi(QStringLiteral("Δ\\a")), QByteArray("?\\a"));
+            QCOMPARE(settings::toAnsi(QStringLiteral("è\\a")), QStringLiteral("è\\a"));
+            QCOMPARE(settings::encodeAnsi(QStringLiteral("è\\a")), QByteArray("\xe8\\a"));
+            QCOMPARE(settings::decodeAnsi(QByteArray("\xe8\x80")), QStringLiteral("è€"));
+        }
     }
 
     void nulsRemovedBeforeWrite_data() {

@@ -14,9 +14,9 @@ namespace themes {
 namespace {
 
 // The most elements one range may stand for; a range with more expands to
-// nothing, like any other inside that is no range. A stored list is read back
-// as at most 254 characters and a deal needs 10 elements, so no real theme comes
-// near this: the limit only keeps a slip such as [1-100000000] from filling the
+// nothing, like any other inside that is no range. A deal needs 10 elements and
+// a card shows a few characters, so no real theme comes near this: the limit
+// only keeps a slip such as [1-100000000] from filling the
 // memory or freezing the editor, whose preview expands the list at every key.
 // It also bounds the whole expansion: "[1-1000]" spends 8 typed characters on
 // 3,893 expanded ones, so a list grows at most about 500-fold even when every

@@ -5,6 +5,7 @@
 #include "themes/ElementList.h"
 #include "themes/ThemeLanguages.h"
 
+#include <QHash>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -62,6 +63,23 @@ void ReadThemeValue(ThemeRecord& theme, const QString& value,
 } // namespace
 
 void LoadThemes(const LoadTargets& targets) {
+    // Every key with its whole value, from one reading of the file: a save
+    // writes back exactly what is loaded here, so nothing may be left out,
+    // and one read per key would go over a large collection thousands of times.
+    LoadThemeEntries(modReadWriteINI::ReadIniSection(targets.sIniPath, kThemesSection), targets,
+                     modReadWriteINI::ReadIniSection(targets.sIniPath, kLanguagesSection));
+}
+
+void LoadThemeEntries(const QList<std::pair<QString, QString>>& entries, const LoadTargets& targets,
+                      const QList<std::pair<QString, QString>>& languages) {
+    // A theme's line is found as a profile read finds a key: ignoring case,
+    // the first of equal names.
+    QHash<QString, QString> languageOf;
+    for (const auto& [name, value] : languages) {
+        if (!languageOf.contains(name.toCaseFolded()))
+            languageOf.insert(name.toCaseFolded(), value);
+    }
+
     if (targets.clearGameList)
         targets.clearGameList();
     if (targets.xTempAddItem)
@@ -75,23 +93,19 @@ void LoadThemes(const LoadTargets& targets) {
 
     aThemes.assign(1, ThemeRecord{});
 
-    modReadWriteINI::ListIniKeys(targets.sIniPath, kThemesSection);
-    // Copied: the expansion below lets window events run, and one of them may
-    // list the keys of another section through the shared names.
-    const QStringList keys = modReadWriteINI::sIniKeys.mid(0, modReadWriteINI::lIniKeyCount);
-
     // Built aside and put in place whole: while the expansion lets events run,
     // the table is the blank one, never half a table.
     std::vector<ThemeRecord> loaded;
-    loaded.reserve(static_cast<std::size_t>(keys.size()));
-    for (const QString& key : keys) {
+    loaded.reserve(static_cast<std::size_t>(entries.size()));
+    for (const auto& [key, value] : entries) {
         ThemeRecord& theme = loaded.emplace_back();
         theme.sName = key;
         if (editorList)
             editorList->addThemeName(key);
 
-        theme.sLanguages = modReadWriteINI::ReadIniValue(targets.sIniPath, kLanguagesSection, key);
-        const QString value = modReadWriteINI::ReadIniValue(targets.sIniPath, kThemesSection, key);
+        if (const auto language = languageOf.constFind(key.toCaseFolded());
+            language != languageOf.cend())
+            theme.sLanguages = *language;
         if (value.isEmpty())
             continue;
         ReadThemeValue(theme, value, targets.isInstalledFont);

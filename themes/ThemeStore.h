@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // The text themes: the program-wide table, its loading from the settings file
@@ -58,6 +60,13 @@ struct LoadTargets {
 // Rebuilds aThemes, the editor's list and the game list from the file, and
 // sets iCurrentTheme to -1.
 void LoadThemes(const LoadTargets& targets);
+
+// The same from the section's entries (key, whole value) in file order,
+// already read: the settings file's, or another text's. The entries are the
+// caller's own, so the window events that the expansion lets run cannot
+// change them. The languages are the entries of the section "Langues".
+void LoadThemeEntries(const QList<std::pair<QString, QString>>& entries, const LoadTargets& targets,
+                      const QList<std::pair<QString, QString>>& languages = {});
 
 // Index of the first record whose name equals the name exactly, case
 // included; -1 when none.

@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <cmath>
+#include <limits>
 
 namespace themes {
 
@@ -118,6 +119,42 @@ QString ThemeSaveProblem(const ThemeRecord& theme) {
                 .arg(shown, what);
     }
     return {};
+}
+
+QString WriteFailureText(const QString& what, settings::WriteFailure failure,
+                         const QString& iniPath) {
+    const QString file =
+        QStringLiteral("Le fichier des thèmes « ") + iniPath + QStringLiteral(" »");
+    QString why;
+    switch (failure) {
+    case settings::WriteFailure::FileTooLarge:
+        why = file + QStringLiteral(" dépasse 4 Mo : le programme n'en lit que le début, et "
+                                    "l'enregistrer ferait perdre tout ce qui suit. Il n'a pas "
+                                    "été modifié. Vos modifications restent dans l'éditeur.");
+        break;
+    case settings::WriteFailure::Unreadable:
+        why = file + QStringLiteral(" ne peut pas être lu en entier (droits de lecture "
+                                    "insuffisants, ou ce n'est pas un fichier ordinaire) : "
+                                    "l'enregistrer ferait perdre ce qui n'a pas pu être lu. Il "
+                                    "n'a pas été modifié. Vos modifications restent dans "
+                                    "l'éditeur.");
+        break;
+    case settings::WriteFailure::ResultTooLarge:
+        why = QStringLiteral("Ensemble, les thèmes dépasseraient 4 Mo, la plus grande taille "
+                             "que le programme relit en entier : raccourcissez des listes ou "
+                             "supprimez des thèmes, puis réessayez. ") +
+              file +
+              QStringLiteral(" n'a pas été modifié. Vos modifications restent dans l'éditeur.");
+        break;
+    case settings::WriteFailure::None:
+    case settings::WriteFailure::Refused:
+    case settings::WriteFailure::NotWritten:
+        why = file + QStringLiteral(" ne peut pas être modifié (dossier protégé en écriture ou "
+                                    "disque plein ?). Vos modifications restent dans l'éditeur ; "
+                                    "vous pouvez réessayer.");
+        break;
+    }
+    return what + QStringLiteral("\r\n\r\n") + why;
 }
 
 QString ListWithCommas(const QString& text) {
@@ -290,6 +327,9 @@ void frmEditeur::buildControls() {
     pctCarte1 = makePreview(twipsRect(6120, 4440, 1635, 1635));
     txtData1 = new QLineEdit(this);
     txtData1->setGeometry(twipsRect(120, 4515, 5895, 315));
+    // A line box keeps 32,767 characters unless told otherwise, and would cut a
+    // longer list at selection, the cut list then being saved.
+    txtData1->setMaxLength(std::numeric_limits<int>::max());
     lblData1 = makeLabel(QStringLiteral("Liste &1 : éléments uniques"),
                          twipsRect(120, 4200, 5895, 255), txtData1);
     txtDataFormat1 = makeExpanded(twipsRect(120, 4920, 5895, 1155));
@@ -298,6 +338,7 @@ void frmEditeur::buildControls() {
     pctCarte2 = makePreview(twipsRect(6120, 6480, 1635, 1635));
     txtData2 = new QLineEdit(this);
     txtData2->setGeometry(twipsRect(120, 6555, 5895, 315));
+    txtData2->setMaxLength(std::numeric_limits<int>::max());
     lblData2 = makeLabel(QStringLiteral("Liste &2 : éléments complémentaires"),
                          twipsRect(120, 6240, 5895, 255), txtData2);
     txtDataFormat2 = makeExpanded(twipsRect(120, 6960, 5895, 1155));

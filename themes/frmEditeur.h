@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/ProfileFile.h"
 #include "themes/ThemeStore.h"
 
 #include <QDialog>
@@ -54,6 +55,10 @@ QString ThemeNameProblem(const QString& name);
 // Why the settings file cannot hold this theme as it stands, naming it, in
 // the player's words; empty when it can.
 QString ThemeSaveProblem(const ThemeRecord& theme);
+// What the player is told when the settings file at iniPath was left as it
+// was: `what` (the command that failed), then why, as the write found it.
+QString WriteFailureText(const QString& what, settings::WriteFailure failure,
+                         const QString& iniPath);
 // A list as its box keeps it: each ";" and each line break (CR, LF or CR LF)
 // becomes one ",".
 QString ListWithCommas(const QString& text);
@@ -199,7 +204,7 @@ private:
     void markDirty();
     void focusThemeList();
     void showElementScroller();
-    void tellWriteFailure(const QString& what);
+    void tellWriteFailure(const QString& what, settings::WriteFailure failure);
     void tellSaveRefused(const QString& why);
 
     platform::IDialogs& m_dialogs;

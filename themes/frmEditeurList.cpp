@@ -153,9 +153,10 @@ void frmEditeur::cmdRenommer_Click() {
                               sNew,
                               sLanguages,
                               {}});
-            if (!modReadWriteINI::EditIniFile(app::sIniPath, edits)) {
+            settings::WriteFailure failure = settings::WriteFailure::None;
+            if (!modReadWriteINI::EditIniFile(app::sIniPath, edits, &failure)) {
                 tellWriteFailure(
-                    QStringLiteral("Le thème « %1 » n'a pas pu être renommé.").arg(sOld));
+                    QStringLiteral("Le thème « %1 » n'a pas pu être renommé.").arg(sOld), failure);
                 break;
             }
             m_host.LoadThemes();
@@ -180,12 +181,14 @@ void frmEditeur::cmdSupprimer_Click() {
             const QList<modReadWriteINI::IniEdit> edits{
                 {modReadWriteINI::IniEdit::Kind::RemoveKey, kThemesSection, sName, {}, {}},
                 {modReadWriteINI::IniEdit::Kind::RemoveKey, kLanguagesSection, sName, {}, {}}};
-            if (modReadWriteINI::EditIniFile(app::sIniPath, edits)) {
+            settings::WriteFailure failure = settings::WriteFailure::None;
+            if (modReadWriteINI::EditIniFile(app::sIniPath, edits, &failure)) {
                 m_host.LoadThemes();
                 bThemesDirty = -1;
             } else {
                 tellWriteFailure(
-                    QStringLiteral("Le thème « %1 » n'a pas pu être supprimé.").arg(sName));
+                    QStringLiteral("Le thème « %1 » n'a pas pu être supprimé.").arg(sName),
+                    failure);
             }
         }
     }
@@ -249,8 +252,9 @@ bool frmEditeur::cmdEnregistrer_Click() {
     QList<modReadWriteINI::IniEdit> edits{
         {modReadWriteINI::IniEdit::Kind::ReplaceSection, kThemesSection, {}, {}, entries}};
     edits.append(languageEdits);
-    if (!modReadWriteINI::EditIniFile(app::sIniPath, edits)) {
-        tellWriteFailure(QStringLiteral("Les thèmes n'ont pas pu être enregistrés."));
+    settings::WriteFailure failure = settings::WriteFailure::None;
+    if (!modReadWriteINI::EditIniFile(app::sIniPath, edits, &failure)) {
+        tellWriteFailure(QStringLiteral("Les thèmes n'ont pas pu être enregistrés."), failure);
         return false;
     }
     if (!sReport.isEmpty())
@@ -287,14 +291,9 @@ void frmEditeur::tellSaveRefused(const QString& why) {
                          platform::kOkOnly | platform::kExclamation, kTitleAttention);
 }
 
-void frmEditeur::tellWriteFailure(const QString& what) {
-    m_dialogs.messageBox(
-        this,
-        what + QStringLiteral("\r\n\r\nLe fichier des thèmes « ") + app::sIniPath +
-            QStringLiteral(" » ne peut pas être modifié (dossier protégé en écriture ou disque "
-                           "plein ?). Vos modifications restent dans l'éditeur ; vous pouvez "
-                           "réessayer."),
-        platform::kOkOnly | platform::kExclamation, kTitleAttention);
+void frmEditeur::tellWriteFailure(const QString& what, settings::WriteFailure failure) {
+    m_dialogs.messageBox(this, WriteFailureText(what, failure, app::sIniPath),
+                         platform::kOkOnly | platform::kExclamation, kTitleAttention);
 }
 
 } // namespace themes
