@@ -37,7 +37,8 @@ struct SpeakingGame : Game {
 
     // What the card shows, as a screen reader names it.
     QString shownName(int cell) {
-        QString name = window().imgCase[std::size_t(cell)]->spokenName().section(QStringLiteral(" : "), 1);
+        QString name =
+            window().imgCase[std::size_t(cell)]->spokenName().section(QStringLiteral(" : "), 1);
         name.remove(QStringLiteral(", paire trouvée"));
         return name;
     }

@@ -137,7 +137,12 @@ def main():
     kb.keys(window, "Tab", "Tab", "Tab")
     if not poll(5, lambda: kb.focused(two)):
         fail("2. three Tabs did not reach \"Deux joueurs\"")
-    kb.keys(window, "Return")
+    # Enter that opens a box goes by the keyboard itself, press and release
+    # alike. Aimed at the window, xdotool fakes the press on the keyboard only
+    # while that window holds the focus: the box opened by the press takes the
+    # focus first, the release then goes as a mere message to the window, and
+    # the X server keeps Enter down, so the box's own Enter would be lost.
+    keys_to_focus("Return")
     answer_box("Joueur 1", 2, typed="paul")
     # The list of player 2's box: Up to its first line whatever line is current,
     # then Down to the second, "Robot (moyen)".
