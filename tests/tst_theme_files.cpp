@@ -181,6 +181,10 @@ private slots:
         QTest::newRow("one bad theme among good ones")
             << QByteArray("[Th\xe8mes]\r\nBon=Arial;;50;0,0,0/0,0,0;x;\r\nMauvais=Arial\r\n")
             << "« Mauvais »";
+        QTest::newRow("a value longer than a theme needs")
+            << QByteArray("[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;") +
+                   QByteArray("[1-1000],").repeated(64 * 1024 / 9 + 1) + QByteArray(";\r\n")
+            << "trop longue";
         QTest::newRow("name with a slash")
             << QByteArray("[Th\xe8mes]\r\n1/2=Arial;;50;0,0,0/0,0,0;x;\r\n") << "barre oblique";
         QTest::newRow("name with a backslash")

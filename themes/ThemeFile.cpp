@@ -50,6 +50,15 @@ QString ThemeEntryProblem(const ThemeFileEntry& entry) {
         return QStringLiteral("la valeur du thème %1 contient un saut de ligne, que le fichier "
                               "des thèmes ne sait pas garder")
             .arg(shown);
+    // Ranges multiply a list several hundred times when it is expanded: a
+    // file from someone else is held to what a real theme needs, so that
+    // bringing it in cannot exhaust the memory.
+    if (entry.value.size() > kMaxThemeFileValue)
+        return QStringLiteral("la valeur du thème %1 est trop longue (%2 caractères ; un thème "
+                              "en a au plus %3)")
+            .arg(shown)
+            .arg(entry.value.size())
+            .arg(kMaxThemeFileValue);
     const qsizetype fields = entry.value.count(u';') + 1;
     if (fields < 5 || fields > 6)
         return QStringLiteral("la valeur du thème %1 n'est pas celle d'un thème (police;style;"

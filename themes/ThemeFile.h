@@ -17,6 +17,9 @@ inline const QString kThemeFileSuffix = QStringLiteral("cartapareil");
 // The program's own settings file is never read beyond this size; a theme
 // file from someone else gets no more room.
 constexpr qint64 kMaxThemeFileBytes = 4 * 1024 * 1024;
+// The longest theme value a theme file may bring in or take out, in
+// characters: far more than two lists of a thousand words.
+constexpr qsizetype kMaxThemeFileValue = 64 * 1024;
 
 struct ThemeFileEntry {
     QString name;
@@ -36,7 +39,8 @@ ThemeFileContents ReadThemeFile(const QString& path);
 
 // Why a theme read from a file is not taken, in French; empty when it is: a
 // name the settings file cannot hold or that holds a path separator, a value
-// that is not the five or six fields of a stored theme.
+// longer than kMaxThemeFileValue or that is not the five or six fields of a
+// stored theme.
 QString ThemeEntryProblem(const ThemeFileEntry& entry);
 
 // Writes the themes as a theme file, replacing the file at once or not at all.
