@@ -3,9 +3,11 @@
 # as a screen reader reads it: a virtual X server (Xvfb, no window manager), a
 # private D-Bus session with its own accessibility bus, key presses only
 # (xdotool key, no pointer event), and the window's accessibility tree read
-# through AT-SPI (keyboard_a11y.py does the reading and the playing).
+# through AT-SPI (keyboard_a11y.py does the reading and the playing, or the
+# player script named as second argument, such as computer_game.py for a game
+# against the computer).
 #
-# Usage: run_keyboard_a11y.sh PATH_TO_CARTAPAREIL
+# Usage: run_keyboard_a11y.sh PATH_TO_CARTAPAREIL [PLAYER_SCRIPT]
 # Exit status: 0 all steps passed, 1 a step failed, 2 bad usage,
 # 77 the X server could not be started (the test is skipped).
 # E2E_KEEP_WORK=1 keeps the temporary folder (logs) for a look.
@@ -24,10 +26,12 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source-path=SCRIPTDIR
 . "$here/lib.sh"
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 PATH_TO_CARTAPAREIL (an executable file)" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH_TO_CARTAPAREIL (an executable file) [PLAYER_SCRIPT]" >&2
     exit 2
 fi
+player="${2:-keyboard_a11y.py}"
+[ -f "$here/$player" ] || { echo "$0: no player script $here/$player" >&2; exit 2; }
 exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 exe_dir="$(dirname "$exe")"
 
@@ -44,7 +48,7 @@ if [ -z "${CARTAPAREIL_IN_PRIVATE_BUS:-}" ]; then
     exec dbus-run-session -- bash "$0" "$@"
 fi
 
-make_work a11y
+make_work "a11y-${player%.py}"
 prog_dir="$work/program"
 mkdir -p "$prog_dir"
 bus_pid=""
@@ -88,8 +92,8 @@ pass "1. the program's window is up (id $win)"
 # No window manager: the window gets the keyboard from xdotool itself.
 timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 
-"$kPython" "$here/keyboard_a11y.py" "$win" || fail "the keyboard game (steps above)"
+"$kPython" "$here/$player" "$win" || fail "$player: the game (steps above)"
 is_running "$game_pid" || fail "the program ended during the game"
 
-echo "e2e_keyboard_a11y: all steps passed"
+echo "$player: all steps passed"
 exit 0
