@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QApplication>
 
 namespace game {
 
@@ -26,8 +27,13 @@ void CardCell::setSpokenName(const QString& name) {
 
 void CardCell::renewForReader() {
     m_renewalQueued = false;
-    if (!hasFocus())
+    if (!hasFocus()) {
+        // The board was disabled under the keyboard, the focus has not gone
+        // anywhere yet: the name is told without it, before what comes next.
+        if (!isEnabled() && !QApplication::focusWidget())
+            emit nameLeftUntold(m_spokenName);
         return;
+    }
     if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
     QAccessibleEvent focus(this, QAccessible::Focus);
@@ -76,6 +82,12 @@ void MessageLine::setText(const QString& text) {
     // told of the card turned.
     m_appearanceQueued = true;
     QMetaObject::invokeMethod(this, &MessageLine::appear, Qt::QueuedConnection);
+}
+
+void MessageLine::tell(const QString& text) {
+    QLabel::setText(text);
+    if (!text.isEmpty())
+        appear();
 }
 
 void MessageLine::appear() {

@@ -29,6 +29,9 @@ public:
 
 signals:
     void focusRequested();
+    // The card was named anew under the keyboard, then disabled (the game
+    // ended with it) before that name could be told through the focus.
+    void nameLeftUntold(const QString& name);
 
 private:
     void renewForReader();
@@ -74,6 +77,8 @@ class MessageLine : public platform::BorderedLabel {
 public:
     explicit MessageLine(QWidget* parent = nullptr);
     void setText(const QString& text);
+    // Writes the text and tells it at once, before what is waiting to be told.
+    void tell(const QString& text);
 
 private:
     void appear();

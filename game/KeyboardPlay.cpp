@@ -102,8 +102,11 @@ void frmMemory::setUpKeyboardAndSpeech() {
     m_stateNotice->hide();
 
     connect(chkStart, &StartButton::openRequested, this, &frmMemory::openGameListFromKeyboard);
-    for (int i = 0; i < kCards; ++i)
+    for (int i = 0; i < kCards; ++i) {
         connect(imgCase[i], &CardCell::focusRequested, this, [this, i] { focusCard(i); });
+        // The last card of a game: its new name comes before the final message.
+        connect(imgCase[i], &CardCell::nameLeftUntold, m_stateNotice, &MessageLine::tell);
+    }
     // A list that closes keeps no line current: only the control that has
     // the focus now may say it is focused.
     lstDossiers->installEventFilter(this);

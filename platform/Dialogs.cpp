@@ -1,15 +1,39 @@
 #include "platform/Dialogs.h"
 
+#include "platform/BoxReading.h"
 #include "platform/Colour.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
+
+namespace {
+
+// Runs a modal box over the window of `parent`, then gives that window the
+// keyboard back, with the control that had it. A window manager does it
+// when the box closes; without one nothing else does, and a player who
+// cancels a box would be left with no window to type in and a screen reader
+// saying nothing of where the keys go.
+template <typename Run> auto overWindow(QWidget* parent, Run run) {
+    const QPointer<QWidget> window = parent ? parent->window() : QApplication::activeWindow();
+    struct GiveBack {
+        QPointer<QWidget> window;
+        ~GiveBack() {
+            if (window && window->isVisible() && QApplication::activeWindow() != window)
+                window->activateWindow();
+        }
+    } giveBack{window};
+    return run();
+}
+
+} // namespace
 
 std::unique_ptr<QMessageBox> QtDialogs::buildMessageBox(QWidget* parent, const QString& text,
                                                         int style, const QString& title) {
@@ -56,7 +80,7 @@ std::unique_ptr<QMessageBox> QtDialogs::buildMessageBox(QWidget* parent, const Q
 
 int QtDialogs::messageBox(QWidget* parent, const QString& text, int style, const QString& title) {
     const auto box = buildMessageBox(parent, text, style, title);
-    box->exec();
+    overWindow(parent, [&] { return box->exec(); });
     const bool twoButtons = (style & 0x7) == kOkCancel || (style & 0x7) == kYesNo;
     switch (box->standardButton(box->clickedButton())) {
     case QMessageBox::Ok:
@@ -76,7 +100,8 @@ std::unique_ptr<QInputDialog> QtDialogs::buildInputBox(QWidget* parent, const QS
                                                        const QString& title,
                                                        const QString& defaultAnswer,
                                                        const QStringList& choices) {
-    auto box = std::make_unique<QInputDialog>(parent);
+    installInputBoxReading();
+    auto box = std::make_unique<ReadableInputBox>(parent);
     box->setWindowTitle(title);
     box->setLabelText(prompt);
     if (!choices.isEmpty()) {
@@ -91,22 +116,24 @@ std::unique_ptr<QInputDialog> QtDialogs::buildInputBox(QWidget* parent, const QS
 QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title,
                             const QString& defaultAnswer) {
     const auto box = buildInputBox(parent, prompt, title, defaultAnswer);
-    return box->exec() == QDialog::Accepted ? box->textValue() : QString();
+    return overWindow(parent, [&] { return box->exec(); }) == QDialog::Accepted ? box->textValue()
+                                                                                : QString();
 }
 
 QString QtDialogs::inputBoxWithChoices(QWidget* parent, const QString& prompt, const QString& title,
                                        const QString& defaultAnswer, const QStringList& choices) {
     const auto box = buildInputBox(parent, prompt, title, defaultAnswer, choices);
-    return box->exec() == QDialog::Accepted ? box->textValue() : QString();
+    return overWindow(parent, [&] { return box->exec(); }) == QDialog::Accepted ? box->textValue()
+                                                                                : QString();
 }
 
 void QtDialogs::showModal(QDialog& window) {
-    window.exec();
+    overWindow(window.parentWidget(), [&] { return window.exec(); });
 }
 
 std::optional<std::int32_t> QtDialogs::chooseColour(QWidget* parent, std::int32_t startColour) {
     QColorDialog chooser(toQColor(startColour), parent);
-    if (chooser.exec() != QDialog::Accepted)
+    if (overWindow(parent, [&] { return chooser.exec(); }) != QDialog::Accepted)
         return std::nullopt;
     return fromQColor(chooser.selectedColor());
 }
@@ -124,19 +151,21 @@ int QtDialogs::choiceBox(QWidget* parent, const QString& text, const QString& ti
         box.setDefaultButton(pushes.first());
     if (escapeButton >= 0 && escapeButton < pushes.size())
         box.setEscapeButton(pushes[escapeButton]);
-    box.exec();
+    overWindow(parent, [&] { return box.exec(); });
     const qsizetype pressed = pushes.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     return pressed >= 0 ? int(pressed) : escapeButton;
 }
 
 QString QtDialogs::saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
                                const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, startPath, filter);
+    return overWindow(
+        parent, [&] { return QFileDialog::getSaveFileName(parent, title, startPath, filter); });
 }
 
 QStringList QtDialogs::openFilesBox(QWidget* parent, const QString& title,
                                     const QString& startFolder, const QString& filter) {
-    return QFileDialog::getOpenFileNames(parent, title, startFolder, filter);
+    return overWindow(
+        parent, [&] { return QFileDialog::getOpenFileNames(parent, title, startFolder, filter); });
 }
 
 } // namespace platform

@@ -4,10 +4,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Translations.h"
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +20,16 @@ namespace {
 // A button's text as shown, without the access-key mark.
 QString shownText(const QAbstractButton* button) {
     return button->text().remove(u'&');
+}
+
+// The box's text field: the drop-down list's when it has one.
+QLineEdit* answerField(QInputDialog& box) {
+    if (auto* list = box.findChild<QComboBox*>(); list && list->isEditable())
+        return list->lineEdit();
+    for (auto* field : box.findChildren<QLineEdit*>())
+        if (field->parentWidget() == &box)
+            return field;
+    return nullptr;
 }
 
 QStringList buttonTexts(const QList<QAbstractButton*>& buttons) {
@@ -116,6 +129,86 @@ private slots:
             QTest::keyClicks(list->lineEdit(), typed);
         }
         QCOMPARE(box->textValue(), answer);
+        box->reject();
+    }
+
+    // A screen reader reads a name box's field by its line: the line is the
+    // whole answer wherever the caret stands, in the plain field as in the
+    // drop-down list's.
+    void fieldLineIsWholeAnswer_data() {
+        QTest::addColumn<bool>("withChoices");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("plain field, at the start") << false << 0;
+        QTest::newRow("plain field, on the blank") << false << 6;
+        QTest::newRow("plain field, on the digit") << false << 7;
+        QTest::newRow("plain field, at the end") << false << 8;
+        QTest::newRow("drop-down list's field, on the digit") << true << 7;
+    }
+    void fieldLineIsWholeAnswer() {
+        QFETCH(bool, withChoices);
+        QFETCH(int, offset);
+        const QStringList choices =
+            withChoices ? QStringList{"Robot (facile)", "Robot (fort)"} : QStringList();
+        const auto box = platform::QtDialogs::buildInputBox(
+            nullptr, QStringLiteral("Qui est le joueur 2 ?"), QStringLiteral("Joueur 2"),
+            QStringLiteral("Joueur 2"), choices);
+        box->show();
+        QLineEdit* field = answerField(*box);
+        QVERIFY(field && field->isVisible());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(iface);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 8);
+        int start = -2, end = -2;
+        QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end),
+                 QString("Joueur 2"));
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 8);
+        // Words are still words.
+        QCOMPARE(text->textAtOffset(1, QAccessible::WordBoundary, &start, &end).trimmed(),
+                 QString("Joueur"));
+        // One line: none before it, none after it.
+        QVERIFY(text->textBeforeOffset(offset, QAccessible::LineBoundary, &start, &end).isEmpty());
+        QVERIFY(text->textAfterOffset(offset, QAccessible::LineBoundary, &start, &end).isEmpty());
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().editable);
+        box->reject();
+    }
+
+    // What the box's set-up told of its field (the answer written, then
+    // selected) belongs to an object that no longer exists once the box is
+    // shown, so that a reader does not present that selection on its own:
+    // the field shown is a new object, still named by the prompt, whose
+    // selection is the whole answer.
+    void fieldMetAnewOnceShown_data() {
+        QTest::addColumn<bool>("withChoices");
+        QTest::newRow("plain field") << false;
+        QTest::newRow("drop-down list's field") << true;
+    }
+    void fieldMetAnewOnceShown() {
+        QFETCH(bool, withChoices);
+        const QStringList choices = withChoices ? QStringList{"Robot (facile)"} : QStringList();
+        const auto box = platform::QtDialogs::buildInputBox(
+            nullptr, QStringLiteral("Qui est le joueur 1 ?"), QStringLiteral("Joueur 1"),
+            QStringLiteral("Joueur 1"), choices);
+        QLineEdit* field = answerField(*box);
+        QVERIFY(field);
+        const QAccessible::Id before =
+            QAccessible::uniqueId(QAccessible::queryAccessibleInterface(field));
+        box->show();
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(shown);
+        QVERIFY(QAccessible::uniqueId(shown) != before);
+        QCOMPARE(shown->textInterface()->text(0, 8), QString("Joueur 1"));
+        if (!withChoices) {
+            QCOMPARE(shown->text(QAccessible::Name), QString("Qui est le joueur 1 ?"));
+            int start = -1, end = -1;
+            QCOMPARE(shown->textInterface()->selectionCount(), 1);
+            shown->textInterface()->selection(0, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, 8);
+        }
         box->reject();
     }
 };

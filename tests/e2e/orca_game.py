@@ -24,7 +24,9 @@ PAIRS = [p + " !" for p in ["Bravo", "C'est bien", "Oui", "C'est bien ça", "Tr�
 COLUMNS = 5
 # How long Orca may take to say what a key brings.
 PATIENCE = 10
-TURNED = re.compile(r"Carte (\d+) : (.*?)(, paire trouvée)? bouton")
+# A card turned under the focus is said as the focused button; the last one,
+# whose board is disabled at once, as a notification.
+TURNED = re.compile(r"Carte (\d+) : (.*?)(, paire trouvée)?(?: bouton|\.?$)")
 
 START = time.monotonic()
 
@@ -46,6 +48,7 @@ class Orca:
         self.pending = ""
         self.spoken = []
         self.cursor = 0  # what the steps have used up
+        self.first_of_step = 0
 
     def read(self):
         self.pending += self.log.read()
@@ -65,7 +68,7 @@ class Orca:
         of each group in order (a group is a text or a list of texts); gives
         the utterances matched."""
         groups = [[g] if isinstance(g, str) else g for g in groups]
-        start = self.cursor
+        start = self.first_of_step = self.cursor
         matched = []
         end = time.monotonic() + PATIENCE
         for group in groups:
@@ -90,6 +93,44 @@ class Orca:
 def keys(window, *names):
     # Key presses only, sent to the program's window: no pointer event at all.
     subprocess.run(["xdotool", "key", "--window", window, "--delay", "30", *names], check=True)
+
+
+def key_to_focus(*names):
+    # A key that opens or closes a modal box goes to the focused window: sent
+    # to one window, its press and release may be split between two.
+    subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
+
+
+def settle(orca, quiet=1.0):
+    """Waits until Orca has been silent for `quiet` seconds; gives what it
+    said since the last step."""
+    orca.read()
+    count, still = len(orca.spoken), time.monotonic()
+    while time.monotonic() - still < quiet:
+        time.sleep(0.05)
+        orca.read()
+        if len(orca.spoken) != count:
+            count, still = len(orca.spoken), time.monotonic()
+    said = orca.spoken[orca.cursor:]
+    orca.cursor = len(orca.spoken)
+    return said
+
+
+def name_box(orca, step, title, prompt, answer):
+    """A name box opened: Orca says its name, its prompt and its answer, each
+    once, and nothing else but the key."""
+    wanted = [f"{title} boîte de dialogue", prompt, answer]
+    orca.hear(step, *wanted)
+    said = settle(orca)
+    if said:
+        fail(f"{step}: Orca went on with {said}")
+    heard = orca.spoken[orca.first_of_step:orca.cursor]
+    # What follows the key Orca echoes.
+    keys_at = [i for i, s in enumerate(heard) if s.strip() == "entrée"]
+    heard = heard[keys_at[-1] + 1:] if keys_at else heard
+    rest = [s.rstrip(". ") for s in heard]
+    if sorted(rest) != sorted(wanted):
+        fail(f"{step}: Orca said {heard}, not each of {wanted} once")
 
 
 def main():
@@ -138,10 +179,6 @@ def main():
         presses += 1
         step = f"2. Enter turns card {index + 1}"
         second = first is not None
-        if second and len(found) == 18:
-            # The last pair: the game ends at once, the board with it.
-            found.update(range(20))
-            return faces.get(index, "")
         said = orca.hear(step, f"Carte {index + 1} : ")[0]
         match = TURNED.search(said)
         if not match or int(match.group(1)) != index + 1:
@@ -161,7 +198,22 @@ def main():
                 found.update({index, partner})
                 if len(found) < 20:
                     orca.hear(f"{step}: the verdict of a pair", PAIRS)
+        elif not asked_to_stop:
+            ask_to_stop_then_cancel(index, face)
         return face
+
+    asked_to_stop = False
+
+    def ask_to_stop_then_cancel(index, face):
+        """Esc during the game asks whether to end it; cancelled, the keys are
+        back on the card, which Orca says."""
+        nonlocal asked_to_stop
+        asked_to_stop = True
+        step = "3. Esc, then Annuler"
+        key_to_focus("Escape")
+        orca.hear(step, "On arrête cette partie ?")
+        key_to_focus("Escape")
+        orca.hear(f"{step}: back on the card", f"Carte {index + 1} : {face} bouton")
 
     def known_pair():
         by_face = {}
@@ -183,12 +235,29 @@ def main():
         partner = next((i for i, f in faces.items() if f == face and i != unknown[0]), None)
         turn(partner if partner is not None else unknown[1], unknown[0])
 
-    orca.hear("3. the end of the game: the final message, then the focus", SOLO_WIN, "Rejouer")
-    say("PASS", f"3. a whole game by ear in {presses} card presses "
+    orca.hear("4. the end of the game: the final message, then the focus", SOLO_WIN, "Rejouer")
+    if not asked_to_stop:
+        fail("3. the game gave no chance to ask to stop it")
+    say("PASS", f"4. a whole game by ear in {presses} card presses "
                 f"({verdicts['pair']} pairs, {verdicts['miss']} misses)")
 
     keys(window, "s")
-    orca.hear("4. S says where the game stands", "Coups : ")
+    orca.hear("5. S says where the game stands", "Coups : ")
+
+    # Two players: each name box is read once, its name, its prompt and the
+    # whole default answer.
+    keys(window, "Tab")
+    orca.hear("6. Tab to the mode buttons", "Un joueur")
+    keys(window, "Right")
+    orca.hear("6. Right to two players", "Deux joueurs")
+    key_to_focus("Return")
+    name_box(orca, "6. Enter asks for player 1's name", "Joueur 1", "Qui est le joueur 1 ? texte",
+             "Joueur 1 sélectionné")
+    key_to_focus("Return")
+    name_box(orca, "6. Enter asks for player 2's name", "Joueur 2",
+             "Qui est le joueur 2 ? liste déroulante modifiable", "Joueur 2")
+    key_to_focus("Return")
+    orca.hear("6. the names given, the window says how to play", "Rejouer")
     return 0
 
 
