@@ -30,7 +30,7 @@ void CardCell::renewForReader() {
     if (!hasFocus()) {
         // The board was disabled under the keyboard, the focus has not gone
         // anywhere yet: the name is told without it, before what comes next.
-        if (!isEnabled() && !QApplication::focusWidget())
+        if (m_disabledUnderFocus && !QApplication::focusWidget())
             emit nameLeftUntold(m_spokenName);
         return;
     }
@@ -38,6 +38,16 @@ void CardCell::renewForReader() {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
     QAccessibleEvent focus(this, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+void CardCell::focusInEvent(QFocusEvent* event) {
+    m_disabledUnderFocus = false;
+    platform::ImageCell::focusInEvent(event);
+}
+
+void CardCell::focusOutEvent(QFocusEvent* event) {
+    m_disabledUnderFocus = !isEnabled();
+    platform::ImageCell::focusOutEvent(event);
 }
 
 void CardCell::press() {

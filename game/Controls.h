@@ -33,11 +33,17 @@ signals:
     // ended with it) before that name could be told through the focus.
     void nameLeftUntold(const QString& name);
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     void renewForReader();
 
     QString m_spokenName;
     bool m_renewalQueued = false;
+    // The focus left because the card was disabled under it, not for another control.
+    bool m_disabledUnderFocus = false;
 };
 
 // "Jouer": a button that drops the game list down, expanded while the list is

@@ -882,13 +882,17 @@ private slots:
         QVERIFY(cardAt >= 0 && cardAt < verdictAt);
         w.tmrCache_Timer();
 
-        // The end: the final message, then the focus on "Rejouer".
+        // The end: the last card's new name, told although the board is
+        // disabled under it, then the final message, then the focus on "Rejouer".
         for (const auto& [first, second] : g.pairList()) {
             for (int cell : {first, second}) {
                 g.walkTo(cell);
                 if (cell == g.pairList().back().second)
                     g.heard->clear();
                 g.key(Qt::Key_Return);
+                // What each key queued is told before the next key, as in play.
+                if (cell != g.pairList().back().second)
+                    QCoreApplication::processEvents();
             }
             if (w.tmrCache->isEnabled())
                 w.tmrCache_Timer();
@@ -906,6 +910,25 @@ private slots:
         }
         QVERIFY(endAt >= 0);
         QVERIFY(endAt < rejouerAt);
+        const int last = g.pairList().back().second;
+        const QString lastName = nameOf(w.imgCase[last]);
+        QVERIFY(lastName.startsWith(QString("Carte %1 : ").arg(last + 1)));
+        QVERIFY(lastName.endsWith(", paire trouvée"));
+        int lastAt = -1;
+        for (int i = 0; i < g.heard->events.size(); ++i) {
+            const auto& e = g.heard->events[i];
+            if (e.type == QAccessible::ObjectShow && e.name == lastName &&
+                QAccessible::queryAccessibleInterface(e.object)->role() ==
+                    QAccessible::Notification)
+                lastAt = i;
+        }
+        QVERIFY2(lastAt >= 0, "the last card's new name was not told");
+        QVERIFY(lastAt < endAt);
+        // Told once: nothing gives the disabled card the focus afterwards.
+        for (int i = lastAt; i < g.heard->events.size(); ++i) {
+            const auto& e = g.heard->events[i];
+            QVERIFY(!(e.object == w.imgCase[last] && e.type == QAccessible::Focus));
+        }
     }
 
     void stateKeyAndModeDescriptions() {
