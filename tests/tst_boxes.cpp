@@ -12,8 +12,11 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QtGui/qpa/qwindowsysteminterface.h>
+#include <functional>
 
 namespace {
 
@@ -38,6 +41,26 @@ QStringList buttonTexts(const QList<QAbstractButton*>& buttons) {
         texts << shownText(button);
     texts.sort();
     return texts;
+}
+
+// Closes the modal box once it runs, as its Cancel would, and leaves no
+// window active, as a window system without a window manager does when the
+// box goes: nothing gives the keyboard back to the window below.
+void cancelBoxWhenShown() {
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->reject();
+            else
+                box->close();
+            QWindowSystemInterface::handleWindowActivated(nullptr);
+            QWindowSystemInterface::flushWindowSystemEvents();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -130,6 +153,64 @@ private slots:
         }
         QCOMPARE(box->textValue(), answer);
         box->reject();
+    }
+
+    // Whatever box the window opened, once it is cancelled the window has
+    // the keyboard again, on the control that had it.
+    void windowGetsTheKeysBack_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("question") << 0;
+        QTest::newRow("name box") << 1;
+        QTest::newRow("name box with choices") << 2;
+        QTest::newRow("choice of buttons") << 3;
+        QTest::newRow("a window shown modally") << 4;
+        QTest::newRow("colour chooser") << 5;
+    }
+    void windowGetsTheKeysBack() {
+        QFETCH(int, kind);
+        QWidget window;
+        auto* first = new QPushButton(QStringLiteral("Un"), &window);
+        auto* second = new QPushButton(QStringLiteral("Deux"), &window);
+        second->move(0, 40);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        second->setFocus();
+        QCOMPARE(QApplication::focusWidget(), second);
+        Q_UNUSED(first);
+
+        platform::QtDialogs dialogs;
+        QDialog modal(&window);
+        cancelBoxWhenShown();
+        switch (kind) {
+        case 0:
+            dialogs.messageBox(&window, QStringLiteral("On arrête cette partie ?"),
+                               platform::kOkCancel | platform::kQuestion,
+                               QStringLiteral("On arrête ?"));
+            break;
+        case 1:
+            dialogs.inputBox(&window, QStringLiteral("Qui est le joueur 1 ?"),
+                             QStringLiteral("Joueur 1"), QStringLiteral("Joueur 1"));
+            break;
+        case 2:
+            dialogs.inputBoxWithChoices(&window, QStringLiteral("Qui est le joueur 2 ?"),
+                                        QStringLiteral("Joueur 2"), QStringLiteral("Joueur 2"),
+                                        {QStringLiteral("Robot (facile)")});
+            break;
+        case 3:
+            dialogs.choiceBox(&window, QStringLiteral("Que faire ?"), QStringLiteral("Choix"),
+                              {QStringLiteral("Un"), QStringLiteral("Deux")}, 1);
+            break;
+        case 4:
+            dialogs.showModal(modal);
+            break;
+        default:
+            QVERIFY(!dialogs.chooseColour(&window, 0x0000ff));
+            break;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), second);
     }
 
     // A screen reader reads a name box's field by its line: the line is the
