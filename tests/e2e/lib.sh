@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # What the end-to-end scripts share: reporting, bounded waits, the run's
-# temporary folder, a private X server, the program's window, screenshots and
-# the game list. Sourced by the run_*.sh scripts; it runs nothing by itself.
+# temporary folder, a private X server, the program's window, screenshots, the
+# game list, and a private D-Bus session with its accessibility bus. Sourced
+# by the run_*.sh scripts; it runs nothing by itself.
 #
 # The functions work on a few globals a script sets or reads:
 #   work            the run's temporary folder (make_work), where logs go
@@ -10,6 +11,7 @@
 #   origin_x/_y     where that window's client area starts on the screen
 #   last_shot       the last screenshot (screenshot)
 #   lines           centres of the game list's lines (open_game_list)
+#   bus_pid         the accessibility bus (start_a11y_bus)
 
 # Most helpers below run only through poll or from a script, which the
 # checker cannot follow.
@@ -373,4 +375,60 @@ theme_count() {
         /^\[/ { in_themes = ($0 ~ /^\[Th.mes\]\r?$/); next }
         in_themes && /=/ && !/^;/ { n++ }
         END { print n + 0 }' "$1"
+}
+
+# ---------------------------------------------------------------- accessibility bus
+
+# The scripts that read the program as assistive technology does: through
+# the accessibility bus, with Debian's own Python, which holds pyatspi.
+readonly kBusLauncher=/usr/libexec/at-spi-bus-launcher
+readonly kPython=/usr/bin/python3
+
+# Fails unless the tools for keys and the accessibility bus are there.
+need_a11y_tools() {
+    need_tools xdotool dbus-run-session dbus-send
+    [ -x "$kBusLauncher" ] || fail "$kBusLauncher is missing (tools/setup.sh installs at-spi2-core)"
+    "$kPython" -c "import pyatspi" 2>/dev/null ||
+        fail "$kPython cannot import pyatspi (tools/setup.sh installs python3-pyatspi)"
+}
+
+# Runs the calling script again, with its arguments "$@", in a D-Bus session
+# of its own, so that the test never meets a developer's desktop session or
+# another run; returns in that second run.
+in_private_bus() {
+    if [ -z "${CARTAPAREIL_IN_PRIVATE_BUS:-}" ]; then
+        export CARTAPAREIL_IN_PRIVATE_BUS=1
+        exec dbus-run-session -- bash "$0" "$@"
+    fi
+}
+
+# Asked without starting it: the session would otherwise start a second one.
+a11y_bus_answers() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"
+}
+
+# Starts the accessibility bus in the private session and waits for it: sets
+# bus_pid. Qt speaks to it whether or not a screen reader runs.
+start_a11y_bus() {
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    "$kBusLauncher" --launch-immediately >"$work/at-spi.log" 2>&1 &
+    # shellcheck disable=SC2034  # stopped by the scripts
+    bus_pid=$!
+    poll 10 a11y_bus_answers || fail "1. the accessibility bus did not answer within 10 s"
+}
+
+# Copies the program $1 and its sample deck "Chiffres et mots" into a folder
+# of the run's own, starts it there and gives its window the keyboard (there
+# is no window manager to do it): sets game_pid and win as start_game does.
+start_program_copy() {
+    local exe="$1" prog_dir="$work/program"
+    mkdir -p "$prog_dir"
+    cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
+    [ -d "$(dirname "$exe")/Chiffres et mots" ] ||
+        fail "1. sample deck \"Chiffres et mots\" is missing beside $exe (the build makes it)"
+    cp -r "$(dirname "$exe")/Chiffres et mots" "$prog_dir/" || fail "1. copy the sample deck"
+    start_game 1 game.log "$prog_dir/cartapareil"
+    pass "1. the program's window is up (id $win)"
+    timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 }

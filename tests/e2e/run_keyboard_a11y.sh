@@ -18,10 +18,6 @@
 
 set -u
 
-readonly kBusLauncher=/usr/libexec/at-spi-bus-launcher
-# Debian's own Python, which holds the pyatspi package.
-readonly kPython=/usr/bin/python3
-
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source-path=SCRIPTDIR
 . "$here/lib.sh"
@@ -33,24 +29,13 @@ fi
 player="${2:-keyboard_a11y.py}"
 [ -f "$here/$player" ] || { echo "$0: no player script $here/$player" >&2; exit 2; }
 exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-exe_dir="$(dirname "$exe")"
 
 need_xvfb
-need_tools xdotool dbus-run-session dbus-send
-[ -x "$kBusLauncher" ] || fail "$kBusLauncher is missing (tools/setup.sh installs at-spi2-core)"
-"$kPython" -c "import pyatspi" 2>/dev/null ||
-    fail "$kPython cannot import pyatspi (tools/setup.sh installs python3-pyatspi)"
-
-# Everything below runs in a D-Bus session of its own, so that the test
-# never meets a developer's desktop session or another run.
-if [ -z "${CARTAPAREIL_IN_PRIVATE_BUS:-}" ]; then
-    export CARTAPAREIL_IN_PRIVATE_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
-fi
+need_a11y_tools
+# Everything below runs in a D-Bus session of its own.
+in_private_bus "$@"
 
 make_work "a11y-${player%.py}"
-prog_dir="$work/program"
-mkdir -p "$prog_dir"
 bus_pid=""
 
 cleanup() {
@@ -65,32 +50,15 @@ trap 'exit 1' INT TERM HUP
 start_xvfb_or_skip 1024x768x24
 echo "Xvfb on display $DISPLAY"
 export XDG_RUNTIME_DIR="$runtime_dir"
-# Qt speaks to the accessibility bus whether or not a screen reader runs.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # ---------------------------------------------------------------- accessibility bus
 
-"$kBusLauncher" --launch-immediately >"$work/at-spi.log" 2>&1 &
-bus_pid=$!
-# Asked without starting it: the session would otherwise start a second one.
-bus_answers() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"
-}
-poll 10 bus_answers || fail "1. the accessibility bus did not answer within 10 s"
+start_a11y_bus
 pass "1. accessibility bus in a private D-Bus session"
 
 # ---------------------------------------------------------------- the program
 
-cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
-[ -d "$exe_dir/Chiffres et mots" ] ||
-    fail "1. sample deck \"Chiffres et mots\" is missing beside $exe (the build makes it)"
-cp -r "$exe_dir/Chiffres et mots" "$prog_dir/" || fail "1. copy the sample deck"
-
-start_game 1 game.log "$prog_dir/cartapareil"
-pass "1. the program's window is up (id $win)"
-# No window manager: the window gets the keyboard from xdotool itself.
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+start_program_copy "$exe"
 
 "$kPython" "$here/$player" "$win" || fail "$player: the game (steps above)"
 is_running "$game_pid" || fail "the program ended during the game"

@@ -18,8 +18,6 @@
 
 set -u
 
-readonly kBusLauncher=/usr/libexec/at-spi-bus-launcher
-readonly kPython=/usr/bin/python3
 readonly kModules=/usr/lib/speech-dispatcher-modules
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -31,7 +29,6 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     exit 2
 fi
 exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-exe_dir="$(dirname "$exe")"
 
 need_xvfb
 command -v orca >/dev/null 2>&1 || skip "Orca is not installed (tools/setup.sh installs orca)"
@@ -44,21 +41,12 @@ elif [ -x "$kModules/sd_dummy" ]; then
 else
     skip "no speech-dispatcher output module (tools/setup.sh installs speech-dispatcher-espeak-ng)"
 fi
-need_tools xdotool dbus-run-session dbus-send
-[ -x "$kBusLauncher" ] || fail "$kBusLauncher is missing (tools/setup.sh installs at-spi2-core)"
-"$kPython" -c "import pyatspi" 2>/dev/null ||
-    fail "$kPython cannot import pyatspi (tools/setup.sh installs python3-pyatspi)"
-
+need_a11y_tools
 # Everything below runs in a D-Bus session of its own: Orca, speech-dispatcher
 # and the accessibility bus never meet a developer's desktop or another run.
-if [ -z "${CARTAPAREIL_IN_PRIVATE_BUS:-}" ]; then
-    export CARTAPAREIL_IN_PRIVATE_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
-fi
+in_private_bus "$@"
 
 make_work orca
-prog_dir="$work/program"
-mkdir -p "$prog_dir"
 bus_pid="" orca_pid=""
 
 stop_orca() {
@@ -124,15 +112,7 @@ EOF
 
 start_xvfb_or_skip 1024x768x24
 echo "Xvfb on display $DISPLAY, speech through $speech_module"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-
-"$kBusLauncher" --launch-immediately >"$work/at-spi.log" 2>&1 &
-bus_pid=$!
-bus_answers() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"
-}
-poll 10 bus_answers || fail "1. the accessibility bus did not answer within 10 s"
+start_a11y_bus
 
 # Orca writes its debug file line by line only to a terminal: it runs inside
 # script(1), whose terminal output goes to the log as it comes.
@@ -156,14 +136,7 @@ pass "1. Orca runs on a private accessibility bus"
 
 # ---------------------------------------------------------------- the game
 
-cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
-[ -d "$exe_dir/Chiffres et mots" ] ||
-    fail "1. sample deck \"Chiffres et mots\" is missing beside $exe (the build makes it)"
-cp -r "$exe_dir/Chiffres et mots" "$prog_dir/" || fail "1. copy the sample deck"
-
-start_game 1 game.log "$prog_dir/cartapareil"
-pass "1. the program's window is up (id $win)"
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+start_program_copy "$exe"
 
 "$kPython" "$here/orca_game.py" "$win" "$work/orca-debug.log" ||
     fail "the game heard through Orca (steps above)"
