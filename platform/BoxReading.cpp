@@ -11,10 +11,12 @@ namespace platform {
 
 namespace {
 
-// A single-line text field. Qt's own object for it answers "the line at this
-// offset" with the text up to the next place a line could break, so a reader
-// asking for the line of "Joueur 1" gets "Joueur ": here the line is the
-// whole text. The rest is what every text field tells.
+// A single-line text field. Qt's own object for it gives each character's
+// run of text attributes as an empty run, from the character to itself; a
+// reader that cuts the line into those runs, to speak each in its language,
+// loses a character on the way (Orca read "Joueur 1" as "Joueur "). Here the
+// whole text is one run, and the line is the whole text. The rest is what
+// every text field tells.
 class SingleLineAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
@@ -142,10 +144,14 @@ public:
         edit()->setCursorPosition(startIndex);
     }
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        // No formatting inside a line of plain text.
+        // Plain text: one run, with no attribute, over the whole line.
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return QString();
+        }
         *startOffset = 0;
-        *endOffset = characterCount();
-        Q_UNUSED(offset);
+        *endOffset = count;
         return QString();
     }
 

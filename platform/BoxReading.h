@@ -18,8 +18,9 @@ public:
     void setVisible(bool visible) override;
 };
 
-// Makes Qt present the text fields of input boxes as single lines: their
-// line is their whole text. Safe to call more than once.
+// Makes Qt present the text fields of input boxes as single lines of plain
+// text: one run of attributes, one line, the whole text. Safe to call more
+// than once.
 void installInputBoxReading();
 
 } // namespace platform

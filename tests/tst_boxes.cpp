@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QtGui/qpa/qwindowsysteminterface.h>
-#include <functional>
+#include <algorithm>
 
 namespace {
 
@@ -213,9 +213,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), second);
     }
 
-    // A screen reader reads a name box's field by its line: the line is the
-    // whole answer wherever the caret stands, in the plain field as in the
-    // drop-down list's.
+    // A screen reader reads a name box's field by its line, cut into runs of
+    // text attributes: wherever the caret stands, the line is the whole
+    // answer and one run holds it all, in the plain field as in the
+    // drop-down list's (an empty run at each character made Orca drop one).
     void fieldLineIsWholeAnswer_data() {
         QTest::addColumn<bool>("withChoices");
         QTest::addColumn<int>("offset");
@@ -242,6 +243,10 @@ private slots:
         QVERIFY(text);
         QCOMPARE(text->characterCount(), 8);
         int start = -2, end = -2;
+        QVERIFY(text->attributes(std::min(offset, 7), &start, &end).isEmpty());
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 8);
+        start = end = -2;
         QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end),
                  QString("Joueur 2"));
         QCOMPARE(start, 0);
