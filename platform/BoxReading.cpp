@@ -15,8 +15,7 @@ namespace {
 // run of text attributes as an empty run, from the character to itself; a
 // reader that cuts the line into those runs, to speak each in its language,
 // loses a character on the way (Orca read "Joueur 1" as "Joueur "). Here the
-// whole text is one run, and the line is the whole text. The rest is what
-// every text field tells.
+// whole text is one run. The rest is what every text field tells.
 class SingleLineAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
@@ -90,37 +89,6 @@ public:
     }
     int characterCount() const override { return int(shown().size()); }
 
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset) const override {
-        if (!wholeLine(boundary))
-            return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
-        const int count = characterCount();
-        if (offset < 0 || offset > count) {
-            *startOffset = *endOffset = -1;
-            return QString();
-        }
-        *startOffset = 0;
-        *endOffset = count;
-        return shown();
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                             int* endOffset) const override {
-        if (!wholeLine(boundary))
-            return QAccessibleTextInterface::textBeforeOffset(offset, boundary, startOffset,
-                                                              endOffset);
-        // One line: nothing comes before it.
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                            int* endOffset) const override {
-        if (!wholeLine(boundary))
-            return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset,
-                                                             endOffset);
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-
     QRect characterRect(int offset) const override {
         const QString s = shown();
         if (offset < 0 || offset >= s.size())
@@ -170,10 +138,6 @@ private:
     // What the field shows: a password's dots, never its characters.
     QString shown() const {
         return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();
-    }
-
-    static bool wholeLine(QAccessible::TextBoundaryType boundary) {
-        return boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary;
     }
 };
 

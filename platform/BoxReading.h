@@ -18,9 +18,8 @@ public:
     void setVisible(bool visible) override;
 };
 
-// Makes Qt present the text fields of input boxes as single lines of plain
-// text: one run of attributes, one line, the whole text. Safe to call more
-// than once.
+// Makes Qt present the text fields of input boxes as lines of plain text,
+// each one run of attributes. Safe to call more than once.
 void installInputBoxReading();
 
 } // namespace platform
