@@ -6,7 +6,9 @@ Usage: orca_game.py WINDOW_ID ORCA_DEBUG_LOG
 The program and Orca run already; Orca writes its debug log line by line to
 ORCA_DEBUG_LOG. Every key is followed by what Orca must say for it ("SPEECH
 OUTPUT" lines of the log, in order), and the cards' faces are learnt from what
-Orca says of them once turned, as a blind player learns them.
+Orca says of them once turned, as a blind player learns them. Early in the
+game Esc asks whether to stop and is cancelled; after the game the two name
+boxes of a two-player game are opened and answered.
 Exit status 0 when every step passed, 1 at the first failure.
 """
 
@@ -257,7 +259,8 @@ def main():
     name_box(orca, "6. Enter asks for player 2's name", "Joueur 2",
              "Qui est le joueur 2 ? liste déroulante modifiable", "Joueur 2")
     key_to_focus("Return")
-    orca.hear("6. the names given, the window says how to play", "Rejouer")
+    orca.hear("6. the names given, the keys are back on the mode button", "Deux joueurs",
+              "Rejouer")
     return 0
 
 
