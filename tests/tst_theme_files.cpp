@@ -185,6 +185,15 @@ private slots:
             << QByteArray("[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;") +
                    QByteArray("[1-1000],").repeated(64 * 1024 / 9 + 1) + QByteArray(";\r\n")
             << "trop longue";
+        // A line with no name cannot be kept, wherever it stands in the section.
+        QTest::newRow("a theme without a name, between two")
+            << QByteArray("[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;x;\r\n=Arial;;50;0,0,0/0,0,0;y;"
+                          "\r\nB=Arial;;50;0,0,0/0,0,0;z;\r\n")
+            << "ne peut pas être enregistré";
+        QTest::newRow("a theme without a name, last")
+            << QByteArray(
+                   "[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;x;\r\n=Arial;;50;0,0,0/0,0,0;y;\r\n")
+            << "ne peut pas être enregistré";
         QTest::newRow("name with a slash")
             << QByteArray("[Th\xe8mes]\r\n1/2=Arial;;50;0,0,0/0,0,0;x;\r\n") << "barre oblique";
         QTest::newRow("name with a backslash")
