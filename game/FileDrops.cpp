@@ -333,7 +333,7 @@ void frmMemory::setUpThemeFileCommands(themes::frmEditeur& editor) {
         if (!files.isEmpty())
             ImportThemes(files, &editor);
     };
-    themes::InstallThemeListMenu(editor, commands);
+    themes::OfferThemeFileCommands(editor, commands);
     // Theme files dropped on the editor are imported into it.
     new EditorDrops(editor, [this](const QStringList& paths) { xOpenPaths(paths); });
 }

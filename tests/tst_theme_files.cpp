@@ -185,6 +185,15 @@ private slots:
             << QByteArray("[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;") +
                    QByteArray("[1-1000],").repeated(64 * 1024 / 9 + 1) + QByteArray(";\r\n")
             << "trop longue";
+        // A line with no name cannot be kept, wherever it stands in the section.
+        QTest::newRow("a theme without a name, between two")
+            << QByteArray("[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;x;\r\n=Arial;;50;0,0,0/0,0,0;y;"
+                          "\r\nB=Arial;;50;0,0,0/0,0,0;z;\r\n")
+            << "ne peut pas être enregistré";
+        QTest::newRow("a theme without a name, last")
+            << QByteArray(
+                   "[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;x;\r\n=Arial;;50;0,0,0/0,0,0;y;\r\n")
+            << "ne peut pas être enregistré";
         QTest::newRow("name with a slash")
             << QByteArray("[Th\xe8mes]\r\n1/2=Arial;;50;0,0,0/0,0,0;x;\r\n") << "barre oblique";
         QTest::newRow("name with a backslash")
@@ -378,24 +387,22 @@ private slots:
             editor.selectThemeLine(editor.lstThemes->findExact("Chiffres"));
             editor.txtData1->setText("[1-12]"); // an unsaved edit
             QVERIFY(themes::bThemesDirty);
-            // The menu key on the list opens the menu beside the selected line.
+            // The menu key, then Shift+F10, on the list open its menu.
             const auto runMenu = [&](int action) {
-                QTimer::singleShot(0, [&menuTexts, action] {
-                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                    if (!menu)
-                        return;
-                    menuTexts.clear();
-                    for (QAction* item : menu->actions())
-                        menuTexts << item->text();
-                    menu->actions().at(action)->trigger();
-                    menu->close();
-                });
+                QMenu* menu = editor.themeListMenu();
+                QVERIFY(menu && menu->isVisible());
+                menuTexts.clear();
+                for (QAction* item : menu->actions())
+                    menuTexts << item->text();
+                menu->close();
+                menu->actions().at(action)->trigger();
             };
-            runMenu(0);
-            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5));
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  editor.lstThemes->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(editor.lstThemes, &key);
-            runMenu(1);
+            runMenu(0);
             QTest::keyClick(editor.lstThemes, Qt::Key_F10, Qt::ShiftModifier);
+            runMenu(1);
         });
         QTest::keyClick(&w, Qt::Key_F9);
 

@@ -95,28 +95,25 @@ ThemeFileContents ReadThemeFile(const QString& path) {
     if (looksBinary(bytes))
         return refused(QStringLiteral("ce n'est pas un fichier texte"));
 
-    // Read through the settings file's own reader, with room for the whole
-    // file, so that no name and no value is ever cut.
+    // Read by the settings file's own rules, with room for the whole file so
+    // that no name and no value is ever cut, from the very bytes checked
+    // above: the file is read once, whatever happens to it meanwhile.
+    const settings::ProfileText text(bytes);
     const int capacity = static_cast<int>(bytes.size()) + 2;
-    const QString sections =
-        settings::readProfileString(path, std::nullopt, std::nullopt, QString(), capacity).text();
+    const QString sections = text.read(std::nullopt, std::nullopt, QString(), capacity).text();
     bool hasSection = false;
     for (const QString& section : namesOfList(sections))
         hasSection = hasSection || section.compare(kThemesSection, Qt::CaseInsensitive) == 0;
     if (!hasSection)
         return refused(QStringLiteral("il ne contient pas de section « %1 »").arg(kThemesSection));
-    const QStringList names = namesOfList(
-        settings::readProfileString(path, kThemesSection, std::nullopt, QString(), capacity)
-            .text());
-    if (names.isEmpty())
+    const QList<std::pair<QString, QString>> entries = text.section(kThemesSection);
+    if (entries.isEmpty())
         return refused(
             QStringLiteral("sa section « %1 » ne contient aucun thème").arg(kThemesSection));
 
     ThemeFileContents contents;
-    for (const QString& name : names) {
-        ThemeFileEntry entry{
-            name,
-            settings::readProfileString(path, kThemesSection, name, QString(), capacity).text()};
+    for (const auto& [name, value] : entries) {
+        const ThemeFileEntry entry{name, value};
         if (const QString problem = ThemeEntryProblem(entry); !problem.isEmpty())
             return refused(problem);
         contents.themes.append(entry);

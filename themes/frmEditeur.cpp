@@ -377,9 +377,7 @@ void frmEditeur::connectEvents() {
             lstThemes_Click();
     });
     connect(lstThemes, &QListWidget::itemDoubleClicked, this, &frmEditeur::cmdRenommer_Click);
-    lstThemes->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lstThemes, &QWidget::customContextMenuRequested, this,
-            &frmEditeur::lstThemes_ContextMenu);
+    installThemeListMenu();
     connect(cmdAjouter, &QPushButton::clicked, this, &frmEditeur::cmdAjouter_Click);
     connect(cmdRenommer, &QPushButton::clicked, this, &frmEditeur::cmdRenommer_Click);
     connect(cmdSupprimer, &QPushButton::clicked, this, &frmEditeur::cmdSupprimer_Click);

@@ -102,8 +102,12 @@ public:
     bool Form_QueryUnload(bool bFromCloseBox);
 
     // The theme list's context menu, opened at a point of the list without
-    // waiting; its theme commands are built afresh at each opening.
+    // waiting (by a right click, the menu key or Shift+F10); its commands are
+    // built afresh at each opening: those given below, then the languages.
     void lstThemes_ContextMenu(const QPoint& viewportPos);
+    // Commands the menu offers above the language sub-menus (the theme files,
+    // where the game offers them).
+    void setThemeListCommands(std::function<void(QMenu&)> addCommands);
     QMenu* themeListMenu() const { return m_themeListMenu; }
     // "Langue de la liste 1" and "Langue de la liste 2": sub-menus of the
     // languages there are voices for, checked on the selected theme's.
@@ -203,6 +207,7 @@ private:
     ThemeRecord* currentTheme();
     void markDirty();
     void focusThemeList();
+    void installThemeListMenu();
     void showElementScroller();
     void tellWriteFailure(const QString& what, settings::WriteFailure failure);
     void tellSaveRefused(const QString& why);
@@ -216,6 +221,7 @@ private:
     std::int32_t m_dlgColour = 0;  // the chooser's colour of its last use
     qreal m_pictureRatio = 1;
     QMenu* m_themeListMenu = nullptr;
+    std::function<void(QMenu&)> m_addThemeListCommands;
 };
 
 } // namespace themes

@@ -5,10 +5,8 @@
 #include "themes/ThemeFile.h"
 #include "themes/frmEditeur.h"
 
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QStandardPaths>
 
@@ -27,56 +25,9 @@ QString documentsFolder() {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-// Opens the menu of the list where the event says: under the pointer for a
-// click, beside the selected line for a key.
-class MenuOpener : public QObject {
-public:
-    MenuOpener(frmEditeur& editor, ThemeListCommands commands)
-        : QObject(&editor), m_editor(editor), m_commands(std::move(commands)) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ContextMenu) {
-            auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-            open(menuEvent->reason() == QContextMenuEvent::Mouse
-                     ? std::optional<QPoint>(menuEvent->globalPos())
-                     : std::nullopt);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress && watched == m_editor.lstThemes) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
-                open(std::nullopt);
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    void open(std::optional<QPoint> at) {
-        platform::SortedListBox* list = m_editor.lstThemes;
-        if (!at) {
-            const QListWidgetItem* item = list->currentItem();
-            const QRect line = item ? list->visualItemRect(item) : QRect();
-            at = list->viewport()->mapToGlobal(line.isValid() ? line.center()
-                                                              : list->viewport()->rect().center());
-        }
-        QMenu menu(list);
-        menu.setToolTipsVisible(true);
-        BuildThemeListMenu(menu, m_commands);
-        menu.addSeparator();
-        m_editor.addLanguageMenus(menu);
-        menu.exec(*at);
-    }
-
-    frmEditeur& m_editor;
-    ThemeListCommands m_commands;
-};
-
 } // namespace
 
 void BuildThemeListMenu(QMenu& menu, const ThemeListCommands& commands) {
-    menu.setObjectName(QStringLiteral("menuThemes"));
     QAction* exportAction = menu.addAction(QStringLiteral("&Exporter le thème..."));
     QObject::connect(exportAction, &QAction::triggered, &menu, [commands] {
         if (commands.exportTheme)
@@ -89,10 +40,9 @@ void BuildThemeListMenu(QMenu& menu, const ThemeListCommands& commands) {
     });
 }
 
-void InstallThemeListMenu(frmEditeur& editor, ThemeListCommands commands) {
-    auto* opener = new MenuOpener(editor, std::move(commands));
-    editor.lstThemes->installEventFilter(opener);
-    editor.lstThemes->viewport()->installEventFilter(opener);
+void OfferThemeFileCommands(frmEditeur& editor, ThemeListCommands commands) {
+    editor.setThemeListCommands(
+        [commands = std::move(commands)](QMenu& menu) { BuildThemeListMenu(menu, commands); });
 }
 
 void ExportSelectedTheme(frmEditeur& editor, platform::IDialogs& dialogs) {

@@ -13,9 +13,8 @@ namespace platform {
 class IDialogs;
 }
 
-// The context menu of the theme editor's list, and the theme-file commands it
-// offers. Every theme-file command of that menu is added in BuildThemeListMenu;
-// the editor adds its language sub-menus below them.
+// The theme-file commands of the theme editor's list menu. Every one of them
+// is added in BuildThemeListMenu; the editor adds its language sub-menus below.
 namespace themes {
 
 class frmEditeur;
@@ -28,8 +27,8 @@ struct ThemeListCommands {
 // Fills the menu with the list's commands, in the order they are shown.
 void BuildThemeListMenu(QMenu& menu, const ThemeListCommands& commands);
 
-// Opens the menu from the list: right click, the menu key, Shift+F10.
-void InstallThemeListMenu(frmEditeur& editor, ThemeListCommands commands);
+// Puts the theme-file commands at the top of the editor's theme-list menu.
+void OfferThemeFileCommands(frmEditeur& editor, ThemeListCommands commands);
 
 // Writes the selected theme, with its unsaved edits, into a theme file the
 // player chooses (in the documents folder at first). Tells why when it cannot.
