@@ -10,7 +10,9 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace settings {
@@ -147,7 +149,9 @@ std::optional<bool> readInto(const QString& path, QByteArray& bytes) {
     if (!info.isFile())
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the bytes go straight into `bytes`, not through a read
+    // buffer of the device's own allocated for every file read.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
     // A regular file knows its size; a file that grows meanwhile is read as
     // far as it was.
@@ -173,11 +177,29 @@ std::optional<FileBytes> loadBytes(const QString& path) {
 
 } // namespace
 
+// What the list of a section's keys and the read of the section whole
+// answer: the key names in file order, each followed by a NUL, and the
+// entries as readProfileSection gives them.
+struct SectionAnswers {
+    QString keyList;
+    QList<std::pair<QString, QString>> entries;
+};
+
 // A file's bytes and the lines parsed from them, which look into its text.
+// The lists that reads answer are worked out on first use and kept with the
+// lines: a reader asks for the same list again and again (a whole read asks
+// with growing room, an import lists the keys and then reads each), and a
+// list costs a copy and a folded copy of every name in it.
 struct ParsedText {
     QByteArray bytes;
     QString text;
     QList<Line> lines;
+
+    mutable QMutex answersMutex; // a parsed file is shared by all its readers
+    mutable std::optional<QString> sectionList;
+    // By the first header of the section's name: the one section a request
+    // reaches, whatever letter case it uses.
+    mutable std::map<qsizetype, std::shared_ptr<const SectionAnswers>> sectionAnswers;
 };
 
 namespace {
@@ -267,35 +289,40 @@ QList<SectionRange> findSections(const QList<Line>& lines, QStringView section) 
 }
 
 // The names, each followed by a NUL, then one more NUL; when that does not fit
-// the capacity, the last name begun is cut and followed by two NULs.
-ProfileReply nameList(const QStringList& names, int capacity) {
-    if (capacity < 1 || names.isEmpty())
+// the capacity, the last name begun is cut and followed by two NULs. `list` is
+// the names each followed by a NUL (empty for no name).
+ProfileReply nameList(const QString& list, int capacity) {
+    if (capacity < 1 || list.isEmpty())
         return {QString(qMin(capacity, 1), QChar(0)), 0};
+    if (list.size() + 1 <= capacity)
+        return {list + QChar(0), int(list.size())};
+    if (capacity < 2)
+        return {QString(capacity, QChar(0)), 0};
+    QString cut(capacity, QChar(0));
+    std::copy_n(list.constData(), capacity - 2, cut.data());
+    return {cut, capacity - 2};
+}
+
+QString joinedNames(const QStringList& names) {
     QString list;
+    qsizetype size = 0;
+    for (const QString& name : names)
+        size += name.size() + 1;
+    list.reserve(size);
     for (const QString& name : names) {
         list += name;
         list += QChar(0);
     }
-    if (list.size() + 1 <= capacity) {
-        const int count = int(list.size());
-        list += QChar(0);
-        return {list, count};
-    }
-    if (capacity < 2)
-        return {QString(capacity, QChar(0)), 0};
-    QString cut = list.left(capacity - 2);
-    cut += QChar(0);
-    cut += QChar(0);
-    return {cut, capacity - 2};
+    return list;
 }
 
-ProfileReply plainText(const QString& text, int capacity) {
+ProfileReply plainText(QStringView text, int capacity) {
     if (capacity < 1)
         return {};
-    QString reply = text.left(capacity - 1);
-    const int count = int(reply.size());
-    reply += QChar(0);
-    return {reply, count};
+    const QStringView shown = text.left(capacity - 1);
+    QString reply(shown.size() + 1, QChar(0));
+    std::copy(shown.begin(), shown.end(), reply.begin());
+    return {reply, int(shown.size())};
 }
 
 // Names that differ only in case count once, under their first spelling.
@@ -327,7 +354,9 @@ bool isSafeValue(QStringView value) {
 }
 
 QString requestName(const QString& name) {
-    return trimBlanks(toAnsi(name)).toString();
+    const QString ansi = toAnsi(name);
+    const QStringView trimmed = trimBlanks(ansi);
+    return trimmed.size() == ansi.size() ? ansi : trimmed.toString();
 }
 
 bool removeSection(QList<Line>& lines, const QString& section) {
@@ -386,50 +415,20 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
     return true;
 }
 
-// What a read of the profile rules answers from these lines.
-ProfileReply replyFrom(const QList<Line>& lines, const std::optional<QString>& section,
-                       const std::optional<QString>& key, const QString& defaultText,
-                       int capacity) {
-
-    if (!section) {
-        QStringList names;
-        QSet<QString> seen;
-        for (const Line& line : lines) {
-            if (line.kind == LineKind::Header)
-                appendOnce(names, seen, line.name);
-        }
-        return nameList(names, capacity);
+// The names of all sections, each followed by a NUL: sections that share a
+// name count once, under their first spelling.
+QString sectionListOf(const QList<Line>& lines) {
+    QStringList names;
+    QSet<QString> seen;
+    for (const Line& line : lines) {
+        if (line.kind == LineKind::Header)
+            appendOnce(names, seen, line.name);
     }
-
-    const QString sectionName = requestName(*section);
-    const QList<SectionRange> ranges = findSections(lines, sectionName);
-
-    if (!key) {
-        QStringList names;
-        QSet<QString> seen;
-        for (const SectionRange& range : ranges) {
-            for (qsizetype i = range.header + 1; i < range.end; ++i) {
-                if (lines[i].kind == LineKind::Entry)
-                    appendOnce(names, seen, lines[i].name);
-            }
-        }
-        return nameList(names, capacity);
-    }
-
-    const QString keyName = requestName(*key);
-    for (const SectionRange& range : ranges) {
-        for (qsizetype i = range.header + 1; i < range.end; ++i) {
-            const Line& line = lines[i];
-            if (line.kind == LineKind::Entry && sameName(line.name, keyName))
-                return plainText(trimBlanks(line.raw.sliced(line.valueStart)).toString(), capacity);
-        }
-    }
-    return plainText(defaultText, capacity);
+    return joinedNames(names);
 }
 
-QList<std::pair<QString, QString>> entriesFrom(const QList<Line>& lines, const QString& section) {
-    const QList<SectionRange> ranges = findSections(lines, requestName(section));
-
+// The key list and the entries of the section these ranges make up.
+SectionAnswers sectionAnswersOf(const QList<Line>& lines, const QList<SectionRange>& ranges) {
     // The first entry of each name, found by its folded name: a read takes the
     // first entry whose name equals the requested one ignoring case.
     QHash<QString, qsizetype> firstEntry;
@@ -446,21 +445,70 @@ QList<std::pair<QString, QString>> entriesFrom(const QList<Line>& lines, const Q
         }
     }
 
-    QList<std::pair<QString, QString>> entries;
-    entries.reserve(names.size());
+    SectionAnswers answers;
+    answers.keyList = joinedNames(names);
+    answers.entries.reserve(names.size());
     for (const QString& name : names) {
         // A name that holds a NUL reaches its reader as the pieces between the
         // NULs, each read as a name of its own.
-        for (const QString& piece : name.split(QChar(0))) {
+        const QStringList pieces =
+            name.contains(QChar(0)) ? name.split(QChar(0)) : QStringList{name};
+        for (const QString& piece : pieces) {
             const QString lookedUp = requestName(piece);
             const qsizetype at = firstEntry.value(lookedUp.toCaseFolded(), -1);
             QString value;
             if (at >= 0 && sameName(lines[at].name, lookedUp))
                 value = trimBlanks(lines[at].raw.sliced(lines[at].valueStart)).toString();
-            entries.append({piece, value});
+            answers.entries.append({piece, value});
         }
     }
-    return entries;
+    return answers;
+}
+
+const QString& sectionListOf(const ParsedText& parsed) {
+    QMutexLocker lock(&parsed.answersMutex);
+    if (!parsed.sectionList)
+        parsed.sectionList = sectionListOf(parsed.lines);
+    return *parsed.sectionList;
+}
+
+std::shared_ptr<const SectionAnswers> sectionAnswersOf(const ParsedText& parsed,
+                                                       const QList<SectionRange>& ranges) {
+    static const auto none = std::make_shared<const SectionAnswers>();
+    if (ranges.isEmpty())
+        return none;
+    QMutexLocker lock(&parsed.answersMutex);
+    std::shared_ptr<const SectionAnswers>& answers = parsed.sectionAnswers[ranges.first().header];
+    if (!answers)
+        answers = std::make_shared<const SectionAnswers>(sectionAnswersOf(parsed.lines, ranges));
+    return answers;
+}
+
+// What a read of the profile rules answers from this file.
+ProfileReply replyFrom(const ParsedText& parsed, const std::optional<QString>& section,
+                       const std::optional<QString>& key, const QString& defaultText,
+                       int capacity) {
+    if (!section)
+        return nameList(sectionListOf(parsed), capacity);
+
+    const QList<Line>& lines = parsed.lines;
+    const QList<SectionRange> ranges = findSections(lines, requestName(*section));
+    if (!key)
+        return nameList(sectionAnswersOf(parsed, ranges)->keyList, capacity);
+
+    const QString keyName = requestName(*key);
+    for (const SectionRange& range : ranges) {
+        for (qsizetype i = range.header + 1; i < range.end; ++i) {
+            const Line& line = lines[i];
+            if (line.kind == LineKind::Entry && sameName(line.name, keyName))
+                return plainText(trimBlanks(line.raw.sliced(line.valueStart)), capacity);
+        }
+    }
+    return plainText(defaultText, capacity);
+}
+
+QList<std::pair<QString, QString>> entriesFrom(const ParsedText& parsed, const QString& section) {
+    return sectionAnswersOf(parsed, findSections(parsed.lines, requestName(section)))->entries;
 }
 
 enum class Edit { Refused, Unchanged, Changed };
@@ -564,19 +612,19 @@ bool report(WriteFailure failure, WriteFailure* out) {
 
 ProfileText::ProfileText(QByteArrayView bytes) : m_parsed(parseText(bytes)) {}
 
-static const QList<Line>& linesOf(const std::shared_ptr<const ParsedText>& parsed) {
-    static const QList<Line> none;
-    return parsed ? parsed->lines : none;
+static const ParsedText& parsedOf(const std::shared_ptr<const ParsedText>& parsed) {
+    static const ParsedText none;
+    return parsed ? *parsed : none;
 }
 
 ProfileReply ProfileText::read(const std::optional<QString>& section,
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity) const {
-    return replyFrom(linesOf(m_parsed), section, key, defaultText, capacity);
+    return replyFrom(parsedOf(m_parsed), section, key, defaultText, capacity);
 }
 
 QList<std::pair<QString, QString>> ProfileText::section(const QString& section) const {
-    return entriesFrom(linesOf(m_parsed), section);
+    return entriesFrom(parsedOf(m_parsed), section);
 }
 
 QString readValueWhole(const std::function<ProfileReply(int capacity)>& read) {
@@ -590,11 +638,11 @@ QString readListWhole(const std::function<ProfileReply(int capacity)>& read) {
 ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity) {
-    return replyFrom(parsedForReading(path)->lines, section, key, defaultText, capacity);
+    return replyFrom(*parsedForReading(path), section, key, defaultText, capacity);
 }
 
 QList<std::pair<QString, QString>> readProfileSection(const QString& path, const QString& section) {
-    return entriesFrom(parsedForReading(path)->lines, section);
+    return entriesFrom(*parsedForReading(path), section);
 }
 
 std::optional<QByteArray> writeProfileBytes(QByteArrayView bytes, const QString& section,
