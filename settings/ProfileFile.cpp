@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -52,6 +53,9 @@ struct SectionRange {
     qsizetype header;
     qsizetype end;
 };
+// A name seldom has more than a few sections: they fit without an allocation
+// per request.
+using SectionRanges = QVarLengthArray<SectionRange, 4>;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -107,6 +111,7 @@ Line classify(QStringView view) {
 // so files with CR LF and with LF alone read the same.
 QList<Line> parse(QStringView text) {
     QList<Line> lines;
+    lines.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -273,8 +278,8 @@ WriteFailure saveBytes(const QString& path, const QByteArray& bytes) {
     return file.commit() ? WriteFailure::None : WriteFailure::NotWritten;
 }
 
-QList<SectionRange> findSections(const QList<Line>& lines, QStringView section) {
-    QList<SectionRange> ranges;
+SectionRanges findSections(const QList<Line>& lines, QStringView section) {
+    SectionRanges ranges;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].kind != LineKind::Header)
             continue;
@@ -326,11 +331,13 @@ ProfileReply plainText(QStringView text, int capacity) {
 }
 
 // Names that differ only in case count once, under their first spelling.
-void appendOnce(QStringList& names, QSet<QString>& seen, QStringView name) {
-    const QString folded = name.toString().toCaseFolded();
-    if (!seen.contains(folded)) {
-        seen.insert(folded);
-        names.append(name.toString());
+// `list` holds names each followed by a NUL.
+void appendOnce(QString& list, QSet<QString>& seen, QStringView name) {
+    const qsizetype before = seen.size();
+    seen.insert(name.toString().toCaseFolded());
+    if (seen.size() != before) {
+        list += name;
+        list += QChar(0);
     }
 }
 
@@ -360,14 +367,14 @@ QString requestName(const QString& name) {
 }
 
 bool removeSection(QList<Line>& lines, const QString& section) {
-    const QList<SectionRange> ranges = findSections(lines, section);
+    const SectionRanges ranges = findSections(lines, section);
     for (qsizetype r = ranges.size() - 1; r >= 0; --r)
         lines.remove(ranges[r].header, ranges[r].end - ranges[r].header);
     return !ranges.isEmpty();
 }
 
 bool removeKey(QList<Line>& lines, const QString& section, const QString& key) {
-    const QList<SectionRange> ranges = findSections(lines, section);
+    const SectionRanges ranges = findSections(lines, section);
     bool changed = false;
     // Every entry of the key goes, so that no later duplicate comes to light.
     for (qsizetype r = ranges.size() - 1; r >= 0; --r) {
@@ -383,7 +390,7 @@ bool removeKey(QList<Line>& lines, const QString& section, const QString& key) {
 
 bool setKey(Document& document, const QString& section, const QString& key, const QString& value) {
     QList<Line>& lines = document.lines;
-    const QList<SectionRange> ranges = findSections(lines, section);
+    const SectionRanges ranges = findSections(lines, section);
     for (const SectionRange& range : ranges) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
             Line& line = lines[i];
@@ -418,21 +425,22 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
 // The names of all sections, each followed by a NUL: sections that share a
 // name count once, under their first spelling.
 QString sectionListOf(const QList<Line>& lines) {
-    QStringList names;
+    QString list;
     QSet<QString> seen;
     for (const Line& line : lines) {
         if (line.kind == LineKind::Header)
-            appendOnce(names, seen, line.name);
+            appendOnce(list, seen, line.name);
     }
-    return joinedNames(names);
+    return list;
 }
 
 // The key list and the entries of the section these ranges make up.
-SectionAnswers sectionAnswersOf(const QList<Line>& lines, const QList<SectionRange>& ranges) {
+SectionAnswers sectionAnswersOf(const QList<Line>& lines, const SectionRanges& ranges) {
     // The first entry of each name, found by its folded name: a read takes the
     // first entry whose name equals the requested one ignoring case.
     QHash<QString, qsizetype> firstEntry;
     QStringList names;
+    QList<qsizetype> nameLines; // the line each name comes from
     for (const SectionRange& range : ranges) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
             if (lines[i].kind != LineKind::Entry)
@@ -441,6 +449,7 @@ SectionAnswers sectionAnswersOf(const QList<Line>& lines, const QList<SectionRan
             if (!firstEntry.contains(folded)) {
                 firstEntry.insert(folded, i);
                 names.append(lines[i].name.toString());
+                nameLines.append(i);
             }
         }
     }
@@ -448,7 +457,15 @@ SectionAnswers sectionAnswersOf(const QList<Line>& lines, const QList<SectionRan
     SectionAnswers answers;
     answers.keyList = joinedNames(names);
     answers.entries.reserve(names.size());
-    for (const QString& name : names) {
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const QString& name = names[n];
+        // A name that a request takes as it stands finds its own line, the
+        // first of its name.
+        if (!name.contains(QChar(0)) && requestName(name) == name) {
+            const Line& line = lines[nameLines[n]];
+            answers.entries.append({name, trimBlanks(line.raw.sliced(line.valueStart)).toString()});
+            continue;
+        }
         // A name that holds a NUL reaches its reader as the pieces between the
         // NULs, each read as a name of its own.
         const QStringList pieces =
@@ -473,7 +490,7 @@ const QString& sectionListOf(const ParsedText& parsed) {
 }
 
 std::shared_ptr<const SectionAnswers> sectionAnswersOf(const ParsedText& parsed,
-                                                       const QList<SectionRange>& ranges) {
+                                                       const SectionRanges& ranges) {
     static const auto none = std::make_shared<const SectionAnswers>();
     if (ranges.isEmpty())
         return none;
@@ -492,7 +509,7 @@ ProfileReply replyFrom(const ParsedText& parsed, const std::optional<QString>& s
         return nameList(sectionListOf(parsed), capacity);
 
     const QList<Line>& lines = parsed.lines;
-    const QList<SectionRange> ranges = findSections(lines, requestName(*section));
+    const SectionRanges ranges = findSections(lines, requestName(*section));
     if (!key)
         return nameList(sectionAnswersOf(parsed, ranges)->keyList, capacity);
 
@@ -746,7 +763,7 @@ std::optional<bool> renameKey(Document& document, const QString& sectionName,
     // Later entries of the old name were hidden behind the first one; with the
     // first renamed, one of them would come to light under the old name.
     lines[found] = makeLine(document, renamed);
-    const QList<SectionRange> ranges = findSections(lines, sectionName);
+    const SectionRanges ranges = findSections(lines, sectionName);
     for (qsizetype r = ranges.size() - 1; r >= 0; --r) {
         for (qsizetype i = ranges[r].end - 1; i > ranges[r].header && i > found; --i) {
             if (lines[i].kind == LineKind::Entry && sameName(lines[i].name, oldName))
