@@ -49,7 +49,9 @@ inline QString scratchPath(const char* name) {
 
 inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+    // Unbuffered, as every file here: a device buffer allocated per run is
+    // memory the address sanitizer must take fresh each time.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
         file.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "cannot write the scratch file %s\n", qPrintable(path));
         std::abort();
@@ -58,7 +60,7 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
 
 inline QByteArray readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QByteArray();
     return file.readAll();
 }

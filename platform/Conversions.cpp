@@ -1,5 +1,6 @@
 #include "platform/Conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,7 +21,7 @@ bool isDigit(QChar c) {
 // The number part of a text without its surrounding blanks, or an empty view
 // when the text is no number. Shared by isNumeric and toNumber so that the two
 // can never disagree.
-QStringView numberPart(const QString& text) {
+QStringView numberPart(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -45,7 +46,7 @@ QStringView numberPart(const QString& text) {
     }
     if (i != end || digits == 0)
         return {};
-    return QStringView(text).mid(begin, end - begin);
+    return text.mid(begin, end - begin);
 }
 
 } // namespace
@@ -55,13 +56,19 @@ bool isNumeric(const QString& text) {
 }
 
 std::optional<double> toNumber(const QString& text) {
+    return toNumber(QStringView(text));
+}
+
+std::optional<double> toNumber(QStringView text) {
     const QStringView part = numberPart(text);
     if (part.isEmpty())
         return std::nullopt;
 
     // Only ASCII digits, sign and "." are left, so Latin-1 is exact; from_chars
     // reads them the same way whatever the process locale says.
-    std::string ascii = part.toLatin1().toStdString();
+    std::string ascii(std::size_t(part.size()), '\0');
+    std::transform(part.begin(), part.end(), ascii.begin(),
+                   [](QChar c) { return static_cast<char>(c.unicode()); });
     const bool negative = ascii.front() == '-';
     if (ascii.front() == '+' || ascii.front() == '-')
         ascii.erase(0, 1);

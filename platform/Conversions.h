@@ -17,6 +17,7 @@ bool isNumeric(const QString& text);
 // The value of a numeric text; nothing when isNumeric is false. A text with too
 // many digits for a double gives an infinite value.
 std::optional<double> toNumber(const QString& text);
+std::optional<double> toNumber(QStringView text);
 
 // Nearest whole number, halves going to the even neighbour. Infinite and NaN
 // values come back as they are.

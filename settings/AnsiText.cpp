@@ -1,5 +1,6 @@
 #include "settings/AnsiText.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -19,20 +20,11 @@ qsizetype codePointLength(QStringView text, qsizetype i) {
     return 1;
 }
 
-// One converter each way per thread, kept between uses: making one looks the
-// code page up in the system's conversion library, which costs more than
-// converting a whole settings file. Each use starts from a clean state, and a
-// converter that met a character it cannot convert is made afresh, since
-// resetting does not bring it back to its first state.
-QStringEncoder& encoderOf() {
-    thread_local std::optional<QStringEncoder> encoder;
-    if (!encoder || encoder->hasError())
-        encoder.emplace(kCodePage);
-    else
-        encoder->resetState();
-    return *encoder;
-}
-
+// One decoder per thread, kept between uses: making one looks the code page
+// up in the system's conversion library, which costs more than converting a
+// whole settings file. Each use starts from a clean state, and a converter
+// that met a byte it cannot convert is made afresh, since resetting does not
+// bring it back to its first state.
 QStringDecoder& decoderOf() {
     thread_local std::optional<QStringDecoder> decoder;
     if (!decoder || decoder->hasError())
@@ -62,29 +54,43 @@ bool isCommonBytes(QByteArrayView bytes) {
     });
 }
 
+// The code of one character outside the common part, or nothing when the
+// code page has none. Each character is asked of the conversion library once
+// per thread and remembered: a converter that met a character it cannot map
+// must be made afresh, and making one costs more than converting a whole file.
+std::optional<char> codeOfRare(QStringView character) {
+    thread_local QHash<char32_t, int> known; // -1: no code
+    const char32_t point = character.size() == 2
+                               ? QChar::surrogateToUcs4(character[0], character[1])
+                               : character[0].unicode();
+    auto found = known.constFind(point);
+    if (found == known.cend()) {
+        QStringEncoder single(kCodePage);
+        const QByteArray piece = single.encode(character);
+        found = known.insert(point, single.hasError() || piece.size() != 1
+                                        ? -1
+                                        : static_cast<unsigned char>(piece[0]));
+    }
+    if (*found < 0)
+        return std::nullopt;
+    return static_cast<char>(*found);
+}
+
 } // namespace
 
+// The code page is one byte per character and keeps no state from one to the
+// next, so a text converts as its characters do one by one.
 QByteArray encodeAnsi(QStringView text) {
     if (isCommonText(text))
         return text.toLatin1();
-    QStringEncoder& encoder = encoderOf();
-    QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError())
-        return bytes;
-
-    // The converter marks a character it cannot map with a control byte that
-    // is also a real character of the code page, so the whole-text result
-    // cannot tell the two apart: go again, one code point at a time.
-    bytes.clear();
+    QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = codePointLength(text, i);
-        QStringEncoder single(kCodePage);
-        const QByteArray piece = single.encode(text.mid(i, length));
-        if (single.hasError() || piece.size() != 1)
-            bytes.append('?');
+        if (length == 1 && isLatin1Character(text[i].unicode()))
+            bytes.append(static_cast<char>(text[i].unicode()));
         else
-            bytes.append(piece);
+            bytes.append(codeOfRare(text.sliced(i, length)).value_or('?'));
         i += length;
     }
     return bytes;
@@ -97,15 +103,19 @@ QString decodeAnsi(QByteArrayView bytes) {
 }
 
 QString toAnsi(const QString& text) {
-    // Every character the code page holds comes back unchanged, so a text that
-    // encodes without error is its own answer.
+    // Every character the code page holds comes back unchanged, so a text
+    // whose every character has a code is its own answer.
     if (isCommonText(text))
         return text;
-    QStringEncoder& encoder = encoderOf();
-    [[maybe_unused]] const QByteArray bytes = encoder.encode(text); // converts here
-    if (!encoder.hasError())
-        return text;
-    return decodeAnsi(encodeAnsi(text));
+    const QStringView view(text);
+    for (qsizetype i = 0; i < view.size();) {
+        const qsizetype length = codePointLength(view, i);
+        if (!(length == 1 && isLatin1Character(view[i].unicode())) &&
+            !codeOfRare(view.sliced(i, length)))
+            return decodeAnsi(encodeAnsi(text));
+        i += length;
+    }
+    return text;
 }
 
 } // namespace settings

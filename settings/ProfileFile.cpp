@@ -10,7 +10,10 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace settings {
@@ -50,6 +53,9 @@ struct SectionRange {
     qsizetype header;
     qsizetype end;
 };
+// A name seldom has more than a few sections: they fit without an allocation
+// per request.
+using SectionRanges = QVarLengthArray<SectionRange, 4>;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -105,6 +111,7 @@ Line classify(QStringView view) {
 // so files with CR LF and with LF alone read the same.
 QList<Line> parse(QStringView text) {
     QList<Line> lines;
+    lines.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -147,7 +154,9 @@ std::optional<bool> readInto(const QString& path, QByteArray& bytes) {
     if (!info.isFile())
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the bytes go straight into `bytes`, not through a read
+    // buffer of the device's own allocated for every file read.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
     // A regular file knows its size; a file that grows meanwhile is read as
     // far as it was.
@@ -173,11 +182,29 @@ std::optional<FileBytes> loadBytes(const QString& path) {
 
 } // namespace
 
+// What the list of a section's keys and the read of the section whole
+// answer: the key names in file order, each followed by a NUL, and the
+// entries as readProfileSection gives them.
+struct SectionAnswers {
+    QString keyList;
+    QList<std::pair<QString, QString>> entries;
+};
+
 // A file's bytes and the lines parsed from them, which look into its text.
+// The lists that reads answer are worked out on first use and kept with the
+// lines: a reader asks for the same list again and again (a whole read asks
+// with growing room, an import lists the keys and then reads each), and a
+// list costs a copy and a folded copy of every name in it.
 struct ParsedText {
     QByteArray bytes;
     QString text;
     QList<Line> lines;
+
+    mutable QMutex answersMutex; // a parsed file is shared by all its readers
+    mutable std::optional<QString> sectionList;
+    // By the first header of the section's name: the one section a request
+    // reaches, whatever letter case it uses.
+    mutable std::map<qsizetype, std::shared_ptr<const SectionAnswers>> sectionAnswers;
 };
 
 namespace {
@@ -251,8 +278,8 @@ WriteFailure saveBytes(const QString& path, const QByteArray& bytes) {
     return file.commit() ? WriteFailure::None : WriteFailure::NotWritten;
 }
 
-QList<SectionRange> findSections(const QList<Line>& lines, QStringView section) {
-    QList<SectionRange> ranges;
+SectionRanges findSections(const QList<Line>& lines, QStringView section) {
+    SectionRanges ranges;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].kind != LineKind::Header)
             continue;
@@ -267,43 +294,50 @@ QList<SectionRange> findSections(const QList<Line>& lines, QStringView section) 
 }
 
 // The names, each followed by a NUL, then one more NUL; when that does not fit
-// the capacity, the last name begun is cut and followed by two NULs.
-ProfileReply nameList(const QStringList& names, int capacity) {
-    if (capacity < 1 || names.isEmpty())
+// the capacity, the last name begun is cut and followed by two NULs. `list` is
+// the names each followed by a NUL (empty for no name).
+ProfileReply nameList(const QString& list, int capacity) {
+    if (capacity < 1 || list.isEmpty())
         return {QString(qMin(capacity, 1), QChar(0)), 0};
+    if (list.size() + 1 <= capacity)
+        return {list + QChar(0), int(list.size())};
+    if (capacity < 2)
+        return {QString(capacity, QChar(0)), 0};
+    QString cut(capacity, QChar(0));
+    std::copy_n(list.constData(), capacity - 2, cut.data());
+    return {cut, capacity - 2};
+}
+
+QString joinedNames(const QStringList& names) {
     QString list;
+    qsizetype size = 0;
+    for (const QString& name : names)
+        size += name.size() + 1;
+    list.reserve(size);
     for (const QString& name : names) {
         list += name;
         list += QChar(0);
     }
-    if (list.size() + 1 <= capacity) {
-        const int count = int(list.size());
-        list += QChar(0);
-        return {list, count};
-    }
-    if (capacity < 2)
-        return {QString(capacity, QChar(0)), 0};
-    QString cut = list.left(capacity - 2);
-    cut += QChar(0);
-    cut += QChar(0);
-    return {cut, capacity - 2};
+    return list;
 }
 
-ProfileReply plainText(const QString& text, int capacity) {
+ProfileReply plainText(QStringView text, int capacity) {
     if (capacity < 1)
         return {};
-    QString reply = text.left(capacity - 1);
-    const int count = int(reply.size());
-    reply += QChar(0);
-    return {reply, count};
+    const QStringView shown = text.left(capacity - 1);
+    QString reply(shown.size() + 1, QChar(0));
+    std::copy(shown.begin(), shown.end(), reply.begin());
+    return {reply, int(shown.size())};
 }
 
 // Names that differ only in case count once, under their first spelling.
-void appendOnce(QStringList& names, QSet<QString>& seen, QStringView name) {
-    const QString folded = name.toString().toCaseFolded();
-    if (!seen.contains(folded)) {
-        seen.insert(folded);
-        names.append(name.toString());
+// `list` holds names each followed by a NUL.
+void appendOnce(QString& list, QSet<QString>& seen, QStringView name) {
+    const qsizetype before = seen.size();
+    seen.insert(name.toString().toCaseFolded());
+    if (seen.size() != before) {
+        list += name;
+        list += QChar(0);
     }
 }
 
@@ -327,18 +361,20 @@ bool isSafeValue(QStringView value) {
 }
 
 QString requestName(const QString& name) {
-    return trimBlanks(toAnsi(name)).toString();
+    const QString ansi = toAnsi(name);
+    const QStringView trimmed = trimBlanks(ansi);
+    return trimmed.size() == ansi.size() ? ansi : trimmed.toString();
 }
 
 bool removeSection(QList<Line>& lines, const QString& section) {
-    const QList<SectionRange> ranges = findSections(lines, section);
+    const SectionRanges ranges = findSections(lines, section);
     for (qsizetype r = ranges.size() - 1; r >= 0; --r)
         lines.remove(ranges[r].header, ranges[r].end - ranges[r].header);
     return !ranges.isEmpty();
 }
 
 bool removeKey(QList<Line>& lines, const QString& section, const QString& key) {
-    const QList<SectionRange> ranges = findSections(lines, section);
+    const SectionRanges ranges = findSections(lines, section);
     bool changed = false;
     // Every entry of the key goes, so that no later duplicate comes to light.
     for (qsizetype r = ranges.size() - 1; r >= 0; --r) {
@@ -354,7 +390,7 @@ bool removeKey(QList<Line>& lines, const QString& section, const QString& key) {
 
 bool setKey(Document& document, const QString& section, const QString& key, const QString& value) {
     QList<Line>& lines = document.lines;
-    const QList<SectionRange> ranges = findSections(lines, section);
+    const SectionRanges ranges = findSections(lines, section);
     for (const SectionRange& range : ranges) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
             Line& line = lines[i];
@@ -386,54 +422,25 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
     return true;
 }
 
-// What a read of the profile rules answers from these lines.
-ProfileReply replyFrom(const QList<Line>& lines, const std::optional<QString>& section,
-                       const std::optional<QString>& key, const QString& defaultText,
-                       int capacity) {
-
-    if (!section) {
-        QStringList names;
-        QSet<QString> seen;
-        for (const Line& line : lines) {
-            if (line.kind == LineKind::Header)
-                appendOnce(names, seen, line.name);
-        }
-        return nameList(names, capacity);
+// The names of all sections, each followed by a NUL: sections that share a
+// name count once, under their first spelling.
+QString sectionListOf(const QList<Line>& lines) {
+    QString list;
+    QSet<QString> seen;
+    for (const Line& line : lines) {
+        if (line.kind == LineKind::Header)
+            appendOnce(list, seen, line.name);
     }
-
-    const QString sectionName = requestName(*section);
-    const QList<SectionRange> ranges = findSections(lines, sectionName);
-
-    if (!key) {
-        QStringList names;
-        QSet<QString> seen;
-        for (const SectionRange& range : ranges) {
-            for (qsizetype i = range.header + 1; i < range.end; ++i) {
-                if (lines[i].kind == LineKind::Entry)
-                    appendOnce(names, seen, lines[i].name);
-            }
-        }
-        return nameList(names, capacity);
-    }
-
-    const QString keyName = requestName(*key);
-    for (const SectionRange& range : ranges) {
-        for (qsizetype i = range.header + 1; i < range.end; ++i) {
-            const Line& line = lines[i];
-            if (line.kind == LineKind::Entry && sameName(line.name, keyName))
-                return plainText(trimBlanks(line.raw.sliced(line.valueStart)).toString(), capacity);
-        }
-    }
-    return plainText(defaultText, capacity);
+    return list;
 }
 
-QList<std::pair<QString, QString>> entriesFrom(const QList<Line>& lines, const QString& section) {
-    const QList<SectionRange> ranges = findSections(lines, requestName(section));
-
+// The key list and the entries of the section these ranges make up.
+SectionAnswers sectionAnswersOf(const QList<Line>& lines, const SectionRanges& ranges) {
     // The first entry of each name, found by its folded name: a read takes the
     // first entry whose name equals the requested one ignoring case.
     QHash<QString, qsizetype> firstEntry;
     QStringList names;
+    QList<qsizetype> nameLines; // the line each name comes from
     for (const SectionRange& range : ranges) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
             if (lines[i].kind != LineKind::Entry)
@@ -442,25 +449,83 @@ QList<std::pair<QString, QString>> entriesFrom(const QList<Line>& lines, const Q
             if (!firstEntry.contains(folded)) {
                 firstEntry.insert(folded, i);
                 names.append(lines[i].name.toString());
+                nameLines.append(i);
             }
         }
     }
 
-    QList<std::pair<QString, QString>> entries;
-    entries.reserve(names.size());
-    for (const QString& name : names) {
+    SectionAnswers answers;
+    answers.keyList = joinedNames(names);
+    answers.entries.reserve(names.size());
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const QString& name = names[n];
+        // A name that a request takes as it stands finds its own line, the
+        // first of its name.
+        if (!name.contains(QChar(0)) && requestName(name) == name) {
+            const Line& line = lines[nameLines[n]];
+            answers.entries.append({name, trimBlanks(line.raw.sliced(line.valueStart)).toString()});
+            continue;
+        }
         // A name that holds a NUL reaches its reader as the pieces between the
         // NULs, each read as a name of its own.
-        for (const QString& piece : name.split(QChar(0))) {
+        const QStringList pieces =
+            name.contains(QChar(0)) ? name.split(QChar(0)) : QStringList{name};
+        for (const QString& piece : pieces) {
             const QString lookedUp = requestName(piece);
             const qsizetype at = firstEntry.value(lookedUp.toCaseFolded(), -1);
             QString value;
             if (at >= 0 && sameName(lines[at].name, lookedUp))
                 value = trimBlanks(lines[at].raw.sliced(lines[at].valueStart)).toString();
-            entries.append({piece, value});
+            answers.entries.append({piece, value});
         }
     }
-    return entries;
+    return answers;
+}
+
+const QString& sectionListOf(const ParsedText& parsed) {
+    QMutexLocker lock(&parsed.answersMutex);
+    if (!parsed.sectionList)
+        parsed.sectionList = sectionListOf(parsed.lines);
+    return *parsed.sectionList;
+}
+
+std::shared_ptr<const SectionAnswers> sectionAnswersOf(const ParsedText& parsed,
+                                                       const SectionRanges& ranges) {
+    static const auto none = std::make_shared<const SectionAnswers>();
+    if (ranges.isEmpty())
+        return none;
+    QMutexLocker lock(&parsed.answersMutex);
+    std::shared_ptr<const SectionAnswers>& answers = parsed.sectionAnswers[ranges.first().header];
+    if (!answers)
+        answers = std::make_shared<const SectionAnswers>(sectionAnswersOf(parsed.lines, ranges));
+    return answers;
+}
+
+// What a read of the profile rules answers from this file.
+ProfileReply replyFrom(const ParsedText& parsed, const std::optional<QString>& section,
+                       const std::optional<QString>& key, const QString& defaultText,
+                       int capacity) {
+    if (!section)
+        return nameList(sectionListOf(parsed), capacity);
+
+    const QList<Line>& lines = parsed.lines;
+    const SectionRanges ranges = findSections(lines, requestName(*section));
+    if (!key)
+        return nameList(sectionAnswersOf(parsed, ranges)->keyList, capacity);
+
+    const QString keyName = requestName(*key);
+    for (const SectionRange& range : ranges) {
+        for (qsizetype i = range.header + 1; i < range.end; ++i) {
+            const Line& line = lines[i];
+            if (line.kind == LineKind::Entry && sameName(line.name, keyName))
+                return plainText(trimBlanks(line.raw.sliced(line.valueStart)), capacity);
+        }
+    }
+    return plainText(defaultText, capacity);
+}
+
+QList<std::pair<QString, QString>> entriesFrom(const ParsedText& parsed, const QString& section) {
+    return sectionAnswersOf(parsed, findSections(parsed.lines, requestName(section)))->entries;
 }
 
 enum class Edit { Refused, Unchanged, Changed };
@@ -564,19 +629,19 @@ bool report(WriteFailure failure, WriteFailure* out) {
 
 ProfileText::ProfileText(QByteArrayView bytes) : m_parsed(parseText(bytes)) {}
 
-static const QList<Line>& linesOf(const std::shared_ptr<const ParsedText>& parsed) {
-    static const QList<Line> none;
-    return parsed ? parsed->lines : none;
+static const ParsedText& parsedOf(const std::shared_ptr<const ParsedText>& parsed) {
+    static const ParsedText none;
+    return parsed ? *parsed : none;
 }
 
 ProfileReply ProfileText::read(const std::optional<QString>& section,
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity) const {
-    return replyFrom(linesOf(m_parsed), section, key, defaultText, capacity);
+    return replyFrom(parsedOf(m_parsed), section, key, defaultText, capacity);
 }
 
 QList<std::pair<QString, QString>> ProfileText::section(const QString& section) const {
-    return entriesFrom(linesOf(m_parsed), section);
+    return entriesFrom(parsedOf(m_parsed), section);
 }
 
 QString readValueWhole(const std::function<ProfileReply(int capacity)>& read) {
@@ -590,11 +655,11 @@ QString readListWhole(const std::function<ProfileReply(int capacity)>& read) {
 ProfileReply readProfileString(const QString& path, const std::optional<QString>& section,
                                const std::optional<QString>& key, const QString& defaultText,
                                int capacity) {
-    return replyFrom(parsedForReading(path)->lines, section, key, defaultText, capacity);
+    return replyFrom(*parsedForReading(path), section, key, defaultText, capacity);
 }
 
 QList<std::pair<QString, QString>> readProfileSection(const QString& path, const QString& section) {
-    return entriesFrom(parsedForReading(path)->lines, section);
+    return entriesFrom(*parsedForReading(path), section);
 }
 
 std::optional<QByteArray> writeProfileBytes(QByteArrayView bytes, const QString& section,
@@ -698,7 +763,7 @@ std::optional<bool> renameKey(Document& document, const QString& sectionName,
     // Later entries of the old name were hidden behind the first one; with the
     // first renamed, one of them would come to light under the old name.
     lines[found] = makeLine(document, renamed);
-    const QList<SectionRange> ranges = findSections(lines, sectionName);
+    const SectionRanges ranges = findSections(lines, sectionName);
     for (qsizetype r = ranges.size() - 1; r >= 0; --r) {
         for (qsizetype i = ranges[r].end - 1; i > ranges[r].header && i > found; --i) {
             if (lines[i].kind == LineKind::Entry && sameName(lines[i].name, oldName))

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -35,10 +36,12 @@ QString numberRange(std::int32_t lower, std::int32_t upper) {
         return {};
     QString expansion;
     expansion.reserve(count * 12);
+    char digits[16];
     for (std::int64_t n = lower; n <= upper; ++n) {
         if (n != lower)
             expansion.append(u',');
-        expansion.append(QString::number(n));
+        const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        expansion.append(QLatin1StringView(digits, end - digits));
     }
     return expansion;
 }
@@ -58,27 +61,47 @@ QString characterRange(const QString& lowerBound, const QString& upperBound) {
         return bound.left(units);
     };
 
-    QStringEncoder encoder("windows-1252");
-    const QByteArray lowerCode = encoder.encode(firstCharacter(lowerBound));
-    const QByteArray upperCode = encoder.encode(firstCharacter(upperBound));
-    if (encoder.hasError() || lowerCode.size() != 1 || upperCode.size() != 1)
+    // Windows-1252 gives the characters below 128 and from 160 to 255 the codes
+    // Latin-1 gives them, both ways; only the rest needs the code page's table,
+    // whose converter costs more to make than a whole range to expand.
+    const auto isCommon = [](int code) { return code < 0x80 || (code >= 0xA0 && code <= 0xFF); };
+    const auto codeOf = [&](const QString& bound) -> std::optional<int> {
+        const QString character = firstCharacter(bound);
+        if (character.size() == 1 && isCommon(character[0].unicode()))
+            return character[0].unicode();
+        QStringEncoder encoder("windows-1252");
+        const QByteArray code = encoder.encode(character);
+        if (encoder.hasError() || code.size() != 1)
+            return std::nullopt;
+        return static_cast<unsigned char>(code[0]);
+    };
+    const std::optional<int> lowerCode = codeOf(lowerBound);
+    const std::optional<int> upperCode = codeOf(upperBound);
+    if (!lowerCode || !upperCode)
         return {};
-    const int lower = static_cast<unsigned char>(lowerCode[0]);
-    const int upper = static_cast<unsigned char>(upperCode[0]);
+    const int lower = *lowerCode;
+    const int upper = *upperCode;
     if (lower > upper)
         return {};
 
-    QByteArray codes;
-    codes.reserve(upper - lower + 1);
-    for (int code = lower; code <= upper; ++code)
-        codes.append(static_cast<char>(code));
-    // Every byte decodes to one character; the five codes Windows-1252 leaves
-    // unassigned come back as the control characters of the same number, as on
-    // Windows itself.
-    QStringDecoder decoder("windows-1252");
-    const QString characters = decoder.decode(codes);
-    if (decoder.hasError() || characters.size() != codes.size())
-        return {};
+    QString characters;
+    if (upper < 0x80 || lower >= 0xA0) {
+        characters.resize(upper - lower + 1);
+        for (int code = lower; code <= upper; ++code)
+            characters[code - lower] = QChar(code);
+    } else {
+        QByteArray codes;
+        codes.reserve(upper - lower + 1);
+        for (int code = lower; code <= upper; ++code)
+            codes.append(static_cast<char>(code));
+        // Every byte decodes to one character; the five codes Windows-1252
+        // leaves unassigned come back as the control characters of the same
+        // number, as on Windows itself.
+        QStringDecoder decoder("windows-1252");
+        characters = decoder.decode(codes);
+        if (decoder.hasError() || characters.size() != codes.size())
+            return {};
+    }
 
     QString expansion;
     expansion.reserve(characters.size() * 2);
@@ -156,6 +179,12 @@ QString ExpandRanges(const QString& text) {
         return backwards;
     };
 
+    const auto appendReversed = [](QString& to, QStringView forwards) {
+        const qsizetype at = to.size();
+        to.resize(at + forwards.size());
+        std::reverse_copy(forwards.begin(), forwards.end(), to.begin() + at);
+    };
+
     QString finished;                // holds no "["
     QString unread = reversed(text); // its last character is the next to read
 
@@ -165,17 +194,17 @@ QString ExpandRanges(const QString& text) {
         if (open < 0 || close < 0)
             break;
 
-        finished.append(reversed(QStringView(unread).mid(open + 1)));
+        appendReversed(finished, QStringView(unread).mid(open + 1));
         const QString expansion =
             expandInside(reversed(QStringView(unread).mid(close + 1, open - close - 1)));
         unread.truncate(close);
         if (expansion.contains(u'['))
-            unread.append(reversed(expansion)); // to be read again
+            appendReversed(unread, expansion); // to be read again
         else
             finished.append(expansion); // a "]" in it can only be a stray one
         letPendingEventsRun();
     }
-    finished.append(reversed(unread));
+    appendReversed(finished, unread);
     return finished;
 }
 

@@ -38,9 +38,16 @@ QString SecondColourPart(const QString& sColours) {
 }
 
 std::optional<std::int32_t> ReadColourPart(const QString& part) {
-    const QStringList pieces = part.split(u',');
-    if (pieces.size() < 3)
-        return std::nullopt;
+    // The first three pieces between commas; what follows the third is not read.
+    QStringView pieces[3];
+    QStringView rest(part);
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype comma = rest.indexOf(u',');
+        if (comma < 0 && i < 2)
+            return std::nullopt;
+        pieces[i] = comma < 0 ? rest : rest.first(comma);
+        rest = comma < 0 ? QStringView() : rest.sliced(comma + 1);
+    }
     std::int32_t components[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         const std::optional<double> number = conv::toNumber(pieces[i]);

@@ -38,8 +38,10 @@ float ReadFontSize(const QString& field) {
 // empty, so such a theme stays in the file's list even when it cannot be dealt.
 void ReadThemeValue(ThemeRecord& theme, const QString& value,
                     const std::function<bool(const QString&)>& isInstalledFont) {
-    const QStringList fields = value.split(u';');
-    const auto field = [&fields](qsizetype i) { return i < fields.size() ? fields[i] : QString(); };
+    const QList<QStringView> fields = QStringView(value).split(u';');
+    const auto field = [&fields](qsizetype i) {
+        return i < fields.size() ? fields[i].toString() : QString();
+    };
 
     theme.sFontName = field(0);
     if (isInstalledFont && isInstalledFont(theme.sFontName)) {

@@ -21,7 +21,11 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCARTAPAREIL_TESTS=OFF -DCARTAPAREIL_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target cartapareil_fuzz_targets
 
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
+# Allocation and free stacks of a report are kept 8 calls deep instead of 30:
+# recording them is a fifth of the time of the settings targets, which
+# allocate a string at every step. Every check stays; run the saved input
+# again with malloc_context_size=30 for deeper stacks.
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0:malloc_context_size=8"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 findings="$build/fuzz/findings"
 mkdir -p "$findings"
