@@ -8,6 +8,7 @@
 #include "platform/SortedListBox.h"
 #include "settings/modReadWriteINI.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
 #include "themes/ElementList.h"
 #include "themes/ThemeStore.h"
 #include "themes/frmEditeur.h"
@@ -36,11 +37,6 @@ using platform::kAnswerNo;
 using platform::kAnswerYes;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QPixmap facePicture() {
     QPixmap face(109, 109);

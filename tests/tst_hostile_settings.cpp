@@ -4,6 +4,7 @@
 
 #include "settings/ProfileFile.h"
 #include "settings/modReadWriteINI.h"
+#include "support/Files.h"
 #include "themes/ThemeStore.h"
 
 #include <QDateTime>
@@ -18,16 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const QByteArray kThemes = "[Th\xe8mes]\r\nChiffres=Arial;GI;50;0,0,0/255,0,0;[1-20];\r\n";
 

@@ -4,6 +4,7 @@
 #include "decks/TextCard.h"
 #include "platform/Fonts.h"
 #include "settings/modReadWriteINI.h"
+#include "support/Files.h"
 #include "themes/ElementList.h"
 #include "themes/ThemeLanguages.h"
 #include "themes/ThemeLook.h"
@@ -17,11 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs the generator on a folder; its exit code, and what it printed.
 int runGenerator(const QString& folder, QString* output = nullptr) {

@@ -6,6 +6,7 @@
 #include "platform/SortedListBox.h"
 #include "settings/AnsiText.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
 #include "themes/ThemeFile.h"
 #include "themes/ThemeImport.h"
 #include "themes/ThemeStore.h"
@@ -26,16 +27,6 @@ using platform::kAnswerNo;
 using platform::kAnswerYes;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A settings file written byte by byte, in the code page the game keeps.
 QByteArray ini(const QString& text) {

@@ -7,6 +7,7 @@
 #include "settings/ProfileFile.h"
 #include "settings/modReadWriteINI.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
 #include "themes/ThemeLanguages.h"
 #include "themes/ThemeStore.h"
 #include "themes/frmEditeur.h"
@@ -22,16 +23,6 @@
 using namespace themes;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The editor on a settings file of its own, with a speech service that has
 // voices for these languages.
