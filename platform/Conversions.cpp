@@ -51,7 +51,7 @@ QStringView numberPart(QStringView text) {
 
 } // namespace
 
-bool isNumeric(const QString& text) {
+bool isNumeric(QStringView text) {
     return !numberPart(text).isEmpty();
 }
 
@@ -98,7 +98,7 @@ double roundHalfEven(double value) {
     return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
-std::optional<std::int32_t> toInt32(const QString& text) {
+std::optional<std::int32_t> toInt32(QStringView text) {
     const std::optional<double> number = toNumber(text);
     if (!number)
         return std::nullopt;

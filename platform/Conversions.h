@@ -13,7 +13,7 @@ namespace conv {
 // ".", optional blanks. "1." and ".5" count, a lone "." does not. No exponents,
 // no group separators, no other decimal separator: the lists and settings that
 // hold these numbers must read the same on every machine.
-bool isNumeric(const QString& text);
+bool isNumeric(QStringView text);
 // The value of a numeric text; nothing when isNumeric is false. A text with too
 // many digits for a double gives an infinite value.
 std::optional<double> toNumber(const QString& text);
@@ -25,7 +25,7 @@ double roundHalfEven(double value);
 
 // The text as a 32-bit integer (nearest, halves to even); nothing when it is no
 // number or its rounded value lies outside the 32-bit range.
-std::optional<std::int32_t> toInt32(const QString& text);
+std::optional<std::int32_t> toInt32(QStringView text);
 
 // At least two digits: 1 gives "01", 100 gives "100"; a negative number keeps its
 // sign in front of at least two digits: -1 gives "-01".

@@ -75,6 +75,29 @@ bool sameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A name as the file tells names apart: ignoring case, each character folded
+// on its own, which is how both a case-insensitive comparison and a folded
+// copy of the whole name see it. It looks into text that outlives it, so a
+// set of a file's names costs no copy of any name.
+struct FoldedName {
+    QStringView text;
+    friend bool operator==(FoldedName a, FoldedName b) { return sameName(a.text, b.text); }
+};
+
+size_t qHash(FoldedName name, size_t seed) {
+    const QStringView text = name.text;
+    size_t hash = seed;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t point = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        hash = hash * 31 + QChar::toCaseFolded(point);
+    }
+    return hash;
+}
+
 Line classify(QStringView view) {
     Line line;
     line.raw = view;
@@ -332,9 +355,9 @@ ProfileReply plainText(QStringView text, int capacity) {
 
 // Names that differ only in case count once, under their first spelling.
 // `list` holds names each followed by a NUL.
-void appendOnce(QString& list, QSet<QString>& seen, QStringView name) {
+void appendOnce(QString& list, QSet<FoldedName>& seen, QStringView name) {
     const qsizetype before = seen.size();
-    seen.insert(name.toString().toCaseFolded());
+    seen.insert({name});
     if (seen.size() != before) {
         list += name;
         list += QChar(0);
@@ -426,7 +449,7 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
 // name count once, under their first spelling.
 QString sectionListOf(const QList<Line>& lines) {
     QString list;
-    QSet<QString> seen;
+    QSet<FoldedName> seen;
     for (const Line& line : lines) {
         if (line.kind == LineKind::Header)
             appendOnce(list, seen, line.name);
@@ -438,14 +461,14 @@ QString sectionListOf(const QList<Line>& lines) {
 SectionAnswers sectionAnswersOf(const QList<Line>& lines, const SectionRanges& ranges) {
     // The first entry of each name, found by its folded name: a read takes the
     // first entry whose name equals the requested one ignoring case.
-    QHash<QString, qsizetype> firstEntry;
+    QHash<FoldedName, qsizetype> firstEntry;
     QStringList names;
     QList<qsizetype> nameLines; // the line each name comes from
     for (const SectionRange& range : ranges) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
             if (lines[i].kind != LineKind::Entry)
                 continue;
-            const QString folded = lines[i].name.toString().toCaseFolded();
+            const FoldedName folded{lines[i].name};
             if (!firstEntry.contains(folded)) {
                 firstEntry.insert(folded, i);
                 names.append(lines[i].name.toString());
@@ -472,7 +495,7 @@ SectionAnswers sectionAnswersOf(const QList<Line>& lines, const SectionRanges& r
             name.contains(QChar(0)) ? name.split(QChar(0)) : QStringList{name};
         for (const QString& piece : pieces) {
             const QString lookedUp = requestName(piece);
-            const qsizetype at = firstEntry.value(lookedUp.toCaseFolded(), -1);
+            const qsizetype at = firstEntry.value({lookedUp}, -1);
             QString value;
             if (at >= 0 && sameName(lines[at].name, lookedUp))
                 value = trimBlanks(lines[at].raw.sliced(lines[at].valueStart)).toString();
@@ -555,11 +578,11 @@ Edit editLines(Document& document, const QString& section, const std::optional<Q
 std::optional<QStringList> entryLines(const QList<std::pair<QString, QString>>& entries) {
     QStringList lines;
     lines.reserve(entries.size());
-    QSet<QString> seen;
+    QSet<FoldedName> seen;
     for (const auto& [key, value] : entries) {
         if (!isStorableKeyName(key))
             return std::nullopt;
-        const QString folded = key.toCaseFolded();
+        const FoldedName folded{key};
         if (seen.contains(folded))
             return std::nullopt;
         seen.insert(folded);

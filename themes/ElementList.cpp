@@ -1,10 +1,9 @@
 #include "themes/ElementList.h"
 
 #include "platform/Conversions.h"
+#include "settings/AnsiText.h"
 
 #include <QCoreApplication>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -52,10 +51,10 @@ QString numberRange(std::int32_t lower, std::int32_t upper) {
 // neighbours there). A bound character that has no Windows-1252 code makes the
 // range expand to nothing: it cannot be placed in that order, and a character
 // the settings file cannot hold could not have been typed into a stored list.
-QString characterRange(const QString& lowerBound, const QString& upperBound) {
+QString characterRange(QStringView lowerBound, QStringView upperBound) {
     // The first character as a whole code point, so that a character outside the
     // basic plane is refused as one character, not encoded as two halves.
-    const auto firstCharacter = [](const QString& bound) {
+    const auto firstCharacter = [](QStringView bound) {
         const qsizetype units =
             bound.size() > 1 && bound[0].isHighSurrogate() && bound[1].isLowSurrogate() ? 2 : 1;
         return bound.left(units);
@@ -63,15 +62,16 @@ QString characterRange(const QString& lowerBound, const QString& upperBound) {
 
     // Windows-1252 gives the characters below 128 and from 160 to 255 the codes
     // Latin-1 gives them, both ways; only the rest needs the code page's table,
-    // whose converter costs more to make than a whole range to expand.
+    // which the settings layer keeps looked up.
     const auto isCommon = [](int code) { return code < 0x80 || (code >= 0xA0 && code <= 0xFF); };
-    const auto codeOf = [&](const QString& bound) -> std::optional<int> {
-        const QString character = firstCharacter(bound);
+    const auto codeOf = [&](QStringView bound) -> std::optional<int> {
+        const QStringView character = firstCharacter(bound);
         if (character.size() == 1 && isCommon(character[0].unicode()))
             return character[0].unicode();
-        QStringEncoder encoder("windows-1252");
-        const QByteArray code = encoder.encode(character);
-        if (encoder.hasError() || code.size() != 1)
+        // Outside the common part, "?" can only stand for a character the
+        // code page lacks.
+        const QByteArray code = settings::encodeAnsi(character);
+        if (code.size() != 1 || code[0] == '?')
             return std::nullopt;
         return static_cast<unsigned char>(code[0]);
     };
@@ -84,32 +84,30 @@ QString characterRange(const QString& lowerBound, const QString& upperBound) {
     if (lower > upper)
         return {};
 
-    QString characters;
+    QString expansion(2 * (upper - lower) + 1, Qt::Uninitialized);
+    const auto put = [&expansion, lower](int code, QChar character) {
+        const qsizetype at = 2 * (code - lower);
+        if (at != 0)
+            expansion[at - 1] = u',';
+        expansion[at] = character;
+    };
     if (upper < 0x80 || lower >= 0xA0) {
-        characters.resize(upper - lower + 1);
         for (int code = lower; code <= upper; ++code)
-            characters[code - lower] = QChar(code);
-    } else {
-        QByteArray codes;
-        codes.reserve(upper - lower + 1);
-        for (int code = lower; code <= upper; ++code)
-            codes.append(static_cast<char>(code));
-        // Every byte decodes to one character; the five codes Windows-1252
-        // leaves unassigned come back as the control characters of the same
-        // number, as on Windows itself.
-        QStringDecoder decoder("windows-1252");
-        characters = decoder.decode(codes);
-        if (decoder.hasError() || characters.size() != codes.size())
-            return {};
+            put(code, QChar(code));
+        return expansion;
     }
-
-    QString expansion;
-    expansion.reserve(characters.size() * 2);
-    for (qsizetype i = 0; i < characters.size(); ++i) {
-        if (i != 0)
-            expansion.append(u',');
-        expansion.append(characters[i]);
-    }
+    QByteArray codes;
+    codes.reserve(upper - lower + 1);
+    for (int code = lower; code <= upper; ++code)
+        codes.append(static_cast<char>(code));
+    // Every byte decodes to one character; the five codes Windows-1252
+    // leaves unassigned come back as the control characters of the same
+    // number, as on Windows itself.
+    const QString characters = settings::decodeAnsi(codes);
+    if (characters.size() != codes.size())
+        return {};
+    for (int code = lower; code <= upper; ++code)
+        put(code, characters[code - lower]);
     return expansion;
 }
 
@@ -119,8 +117,8 @@ QString expandInside(QStringView inside) {
     const qsizetype dash = inside.indexOf(u'-');
     if (dash < 0 || inside.indexOf(u'-', dash + 1) >= 0)
         return {}; // not exactly two bounds
-    const QString lowerBound = inside.left(dash).toString();
-    const QString upperBound = inside.mid(dash + 1).toString();
+    const QStringView lowerBound = inside.left(dash);
+    const QStringView upperBound = inside.mid(dash + 1);
     if (upperBound.isEmpty())
         return {};
 
@@ -173,6 +171,10 @@ void letPendingEventsRun() {
 // character is moved a bounded number of times and the time grows with the
 // size of the output, however many ranges the list holds.
 QString ExpandRanges(const QString& text) {
+    // Most lists hold no range at all: they are their own expansion.
+    if (!text.contains(u'['))
+        return text;
+
     const auto reversed = [](QStringView forwards) {
         QString backwards(forwards.size(), Qt::Uninitialized);
         std::reverse_copy(forwards.begin(), forwards.end(), backwards.begin());
@@ -187,6 +189,7 @@ QString ExpandRanges(const QString& text) {
 
     QString finished;                // holds no "["
     QString unread = reversed(text); // its last character is the next to read
+    QString inside;                  // of the current brackets, kept for the next ones
 
     for (;;) {
         const qsizetype open = unread.lastIndexOf(u'[');
@@ -195,8 +198,9 @@ QString ExpandRanges(const QString& text) {
             break;
 
         appendReversed(finished, QStringView(unread).mid(open + 1));
-        const QString expansion =
-            expandInside(reversed(QStringView(unread).mid(close + 1, open - close - 1)));
+        inside.resize(0);
+        appendReversed(inside, QStringView(unread).mid(close + 1, open - close - 1));
+        const QString expansion = expandInside(inside);
         unread.truncate(close);
         if (expansion.contains(u'['))
             appendReversed(unread, expansion); // to be read again

@@ -105,9 +105,11 @@ void LoadThemeEntries(const QList<std::pair<QString, QString>>& entries, const L
         if (editorList)
             editorList->addThemeName(key);
 
-        if (const auto language = languageOf.constFind(key.toCaseFolded());
-            language != languageOf.cend())
-            theme.sLanguages = *language;
+        if (!languageOf.isEmpty()) {
+            if (const auto language = languageOf.constFind(key.toCaseFolded());
+                language != languageOf.cend())
+                theme.sLanguages = *language;
+        }
         if (value.isEmpty())
             continue;
         ReadThemeValue(theme, value, targets.isInstalledFont);
