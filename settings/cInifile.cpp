@@ -152,11 +152,11 @@ void cInifile::LoadFormPosition(QWidget& frmThis, qint32 lMinWidth, qint32 lMinH
     lWidth = qMax<qint64>(lWidth, lMinWidth);
     lHeight = qMax<qint64>(lHeight, lMinHeight);
 
-    const qint64 lMargin = kMarginPixels * lTpp;
+    constexpr qint64 lMargin = kMarginPixels * platform::kTwipsPerPixel;
     const qint64 lScreenWidth = screen->geometry().width() * lTpp;
     const qint64 lScreenHeight = screen->geometry().height() * lTpp;
     // Keeps one side of the window inside the screen less its margin.
-    const auto fit = [lMargin](qint64& lStart, qint64& lLength, qint64 lScreen) {
+    const auto fit = [](qint64& lStart, qint64& lLength, qint64 lScreen) {
         if (lStart < lMargin)
             lStart = lMargin;
         if (lStart + lLength > lScreen - lMargin) {
