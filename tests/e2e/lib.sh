@@ -34,6 +34,26 @@ last_shot=""
 
 # ---------------------------------------------------------------- reporting
 
+# The absolute path of the program a script takes as its only argument; any
+# other arguments give the usage and status 2, which the caller exits with:
+#   exe="$(program_argument "$@")" || exit 2
+program_argument() {
+    if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+        echo "usage: $0 PATH_TO_CARTAPAREIL (an executable file)" >&2
+        return 2
+    fi
+    echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+}
+
+# The same for a script that takes a configured CMake build folder.
+build_folder_argument() {
+    if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
+        echo "usage: $0 BUILD_FOLDER (a configured CMake build folder)" >&2
+        return 2
+    fi
+    (cd "$1" && pwd)
+}
+
 pass() { echo "PASS: [${SECONDS}s] $*"; }
 fail() {
     echo "FAIL: [${SECONDS}s] $*"

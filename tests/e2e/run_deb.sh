@@ -27,11 +27,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/lib.sh"
 root="$(cd "$here/../.." && pwd)"
 
-if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
-    echo "usage: $0 BUILD_FOLDER (a configured CMake build folder)" >&2
-    exit 2
-fi
-build="$(cd "$1" && pwd)"
+build="$(build_folder_argument "$@")" || exit 2
 
 on_failure() { show_logs 25; }
 
@@ -150,7 +146,7 @@ desktop-file-validate "$desktop" >"$work/desktop-file-validate.log" 2>&1 ||
 [ -f "/usr/share/mime/packages/$kAppId.xml" ] || fail "2. the theme file type is not installed"
 printf '[Th\xe8mes]\r\nEssai=Arial;;50;0,0,0/0,0,0;[1-10];\r\n' >"$work/Essai.cartapareil"
 if command -v xdg-mime >/dev/null 2>&1; then
-    filetype="$(XDG_CURRENT_DESKTOP= xdg-mime query filetype "$work/Essai.cartapareil" 2>&1)"
+    filetype="$(XDG_CURRENT_DESKTOP='' xdg-mime query filetype "$work/Essai.cartapareil" 2>&1)"
     [ "$filetype" = "application/x-cartapareil-theme" ] ||
         fail "2. after the install xdg-mime names a theme file \"$filetype\""
 fi

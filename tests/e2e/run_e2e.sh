@@ -24,11 +24,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # Client area 9360 x 8265 twips at 15 twips per pixel.
 readonly kClientWidth=624 kClientHeight=551
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 PATH_TO_CARTAPAREIL (an executable file)" >&2
-    exit 2
-fi
-exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+exe="$(program_argument "$@")" || exit 2
 exe_dir="$(dirname "$exe")"
 
 # A failed step also keeps the last screenshot beside the test and tells

@@ -21,11 +21,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source-path=SCRIPTDIR
 . "$here/lib.sh"
 
-if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
-    echo "usage: $0 BUILD_FOLDER (a configured and built CMake build folder)" >&2
-    exit 2
-fi
-build="$(cd "$1" && pwd)"
+build="$(build_folder_argument "$@")" || exit 2
 
 need_tools desktop-file-validate appstreamcli
 

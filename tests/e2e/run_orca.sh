@@ -24,11 +24,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source-path=SCRIPTDIR
 . "$here/lib.sh"
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-    echo "usage: $0 PATH_TO_CARTAPAREIL (an executable file)" >&2
-    exit 2
-fi
-exe="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+exe="$(program_argument "$@")" || exit 2
 
 need_xvfb
 command -v orca >/dev/null 2>&1 || skip "Orca is not installed (tools/setup.sh installs orca)"
