@@ -6,10 +6,18 @@
 #
 #   tools/fuzz.sh            fuzz each target for FUZZ_SECONDS (default 25)
 #   tools/fuzz.sh --smoke    build, then run each target over its corpus once
+#
+# FUZZ_TARGETS="fuzz_ini_read ..." runs only those targets; FUZZ_RUNS=N runs
+# each for N executions instead of a time (a long run: FUZZ_RUNS=10000000).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-fuzz}"
 seconds="${FUZZ_SECONDS:-25}"
+runs="${FUZZ_RUNS:-}"
+only="${FUZZ_TARGETS:-}"
+for name in $only; do
+  [ -f "$root/fuzz/$name.cpp" ] || { echo "no fuzz target $name in fuzz/" >&2; exit 2; }
+done
 
 packages=(clang libfuzzer-14-dev)
 source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
@@ -32,6 +40,9 @@ mkdir -p "$findings"
 status=0
 for source in "$root"/fuzz/fuzz_*.cpp; do
   name="$(basename "$source" .cpp)"
+  if [ -n "$only" ] && [[ " $only " != *" $name "* ]]; then
+    continue
+  fi
   corpus="$root/fuzz/corpus/$name"
   target="$build/fuzz/$name"
   if [ "$mode" = "--smoke" ]; then
@@ -40,12 +51,18 @@ for source in "$root"/fuzz/fuzz_*.cpp; do
       || { status=1; tail -n 40 "$findings/$name.log"; }
     continue
   fi
-  echo "== $name: ${seconds} s"
+  if [ -n "$runs" ]; then
+    echo "== $name: $runs runs"
+    bound=(-runs="$runs")
+  else
+    echo "== $name: ${seconds} s"
+    bound=(-max_total_time="$seconds")
+  fi
   # New inputs go to a scratch copy of the corpus, so the repository's seeds
   # stay as they are.
   work="$build/fuzz/corpus-$name"
   mkdir -p "$work"
-  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$target" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$findings/$name-" -print_final_stats=1 \
         "$work" "$corpus" >"$findings/$name.log" 2>&1; then
     status=1
