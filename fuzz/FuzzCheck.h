@@ -4,6 +4,7 @@
 // (libFuzzer then keeps the input that broke it), and a scratch file per process.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -47,12 +48,12 @@ inline QString scratchPath(const char* name) {
     return folder + QLatin1Char('/') + QString::fromLatin1(name);
 }
 
-inline void writeFile(const QString& path, const QByteArray& bytes) {
+inline void writeFile(const QString& path, QByteArrayView bytes) {
     QFile file(path);
     // Unbuffered, as every file here: a device buffer allocated per run is
     // memory the address sanitizer must take fresh each time.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size()) {
+        file.write(bytes.data(), bytes.size()) != bytes.size()) {
         std::fprintf(stderr, "cannot write the scratch file %s\n", qPrintable(path));
         std::abort();
     }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 using settings::ProfileReply;
 
@@ -24,9 +25,11 @@ std::array<int, 5> capacitiesAround(int count) {
     return {1, 2, 3, qMax(count, 1), count + 1};
 }
 
-// The names of a whole list (read with room enough), the NUL after each dropped.
-QStringList namesOf(const ProfileReply& whole) {
-    QStringList names = whole.text().split(QChar(0));
+// The names of a whole list (read with room enough), the NUL after each
+// dropped: a name never holds a NUL, a key whose name does is listed as its
+// pieces. The names look into the reply's buffer.
+QList<QStringView> namesOf(const ProfileReply& whole) {
+    QList<QStringView> names = whole.view().split(QChar(0));
     if (!names.isEmpty())
         names.removeLast(); // the text ends with the NUL after the last name
     return names;
@@ -38,7 +41,8 @@ void checkList(const ProfileReply& reply, const ProfileReply& whole, int capacit
     FUZZ_CHECK(reply.count >= 0 && reply.count <= reply.buffer.size());
     // The whole list: the names each followed by a NUL, then one more NUL.
     FUZZ_CHECK(whole.count == whole.buffer.size() - 1);
-    FUZZ_CHECK(whole.count == 0 || whole.buffer.endsWith(QString(2, QChar(0))));
+    static constexpr char16_t kTwoNuls[] = {0, 0};
+    FUZZ_CHECK(whole.count == 0 || whole.buffer.endsWith(QStringView(kTwoNuls, 2)));
     if (whole.count == 0) {
         FUZZ_CHECK(reply.count == 0);
         return;
@@ -51,7 +55,8 @@ void checkList(const ProfileReply& reply, const ProfileReply& whole, int capacit
     if (capacity >= 2) {
         FUZZ_CHECK(reply.count == capacity - 2);
         FUZZ_CHECK(reply.buffer.size() == capacity);
-        FUZZ_CHECK(reply.buffer.left(capacity - 2) == whole.buffer.left(capacity - 2));
+        FUZZ_CHECK(QStringView(reply.buffer).left(capacity - 2) ==
+                   QStringView(whole.buffer).left(capacity - 2));
         FUZZ_CHECK(reply.buffer[capacity - 1] == QChar(0) &&
                    reply.buffer[capacity - 2] == QChar(0));
     } else {
@@ -65,12 +70,12 @@ void checkValue(const ProfileReply& reply, const ProfileReply& whole, int capaci
     FUZZ_CHECK(reply.count >= 0 && reply.count <= capacity - 1);
     FUZZ_CHECK(reply.buffer.size() == reply.count + 1);
     FUZZ_CHECK(reply.buffer[reply.count] == QChar(0));
-    FUZZ_CHECK(whole.text().startsWith(reply.text()));
+    FUZZ_CHECK(whole.view().startsWith(reply.view()));
     FUZZ_CHECK(reply.count == qMin<qsizetype>(whole.count, capacity - 1));
 }
 
 // A value as the reader gives it: one line of the file, blanks gone at both ends.
-void checkValueText(const QString& value) {
+void checkValueText(QStringView value) {
     FUZZ_CHECK(!value.contains(QLatin1Char('\n')));
     if (!value.isEmpty()) {
         FUZZ_CHECK(value.front() != QLatin1Char(' ') && value.front() != QLatin1Char('\t'));
@@ -92,30 +97,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int capacity : capacitiesAround(allSections.count))
         checkList(text.read(std::nullopt, std::nullopt, QString(), capacity), allSections,
                   capacity);
-    FUZZ_CHECK(settings::readListWhole([&](int capacity) {
+    FUZZ_CHECK(settings::readListWhole([&text](int capacity) {
                    return text.read(std::nullopt, std::nullopt, QString(), capacity);
-               }) == allSections.text());
+               }) == allSections.view());
 
     // A few sections and keys of each input are read in every way: the first,
     // and one more picked by the input's size, so that the runs go over all
     // of them while each stays short.
-    const QStringList sectionNames = namesOf(allSections);
-    QStringList sections = sectionNames.mid(0, 1);
+    const QList<QStringView> sectionNames = namesOf(allSections);
+    QStringList sections;
+    if (!sectionNames.isEmpty())
+        sections << sectionNames.first().toString();
     if (sectionNames.size() > 1)
-        sections << sectionNames[qsizetype(size % std::size_t(sectionNames.size()))];
+        sections << sectionNames[qsizetype(size % std::size_t(sectionNames.size()))].toString();
     sections << QStringLiteral("Thèmes") << QStringLiteral("absente");
     for (const QString& section : sections) {
         const ProfileReply allKeys = text.read(section, std::nullopt, QString(), whole);
         for (int capacity : capacitiesAround(allKeys.count))
             checkList(text.read(section, std::nullopt, QString(), capacity), allKeys, capacity);
         // The program's whole read of the list, and of the section in one go.
-        FUZZ_CHECK(settings::readListWhole([&](int capacity) {
+        FUZZ_CHECK(settings::readListWhole([&text, &section](int capacity) {
                        return text.read(section, std::nullopt, QString(), capacity);
-                   }) == allKeys.text());
-        const QStringList listed = namesOf(allKeys);
-        QStringList pieces; // the names as a split of the list gives them
-        for (const QString& name : listed)
-            pieces << name.split(QChar(0));
+                   }) == allKeys.view());
+        const QList<QStringView> pieces = namesOf(allKeys);
         const QList<std::pair<QString, QString>> entries = text.section(section);
         FUZZ_CHECK(entries.size() == pieces.size());
 
@@ -124,27 +128,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(!entries[i].first.contains(QChar(0)));
             if (i != 0 && i != qsizetype((size / 3) % std::size_t(entries.size())))
                 continue;
-            const QString& key = pieces[i];
-            const ProfileReply value = text.read(section, key, fallback, whole);
-            checkValueText(value.text());
+            const QString key = pieces[i].toString();
+            const auto readValue = [&](int capacity) {
+                return text.read(section, key, fallback, capacity);
+            };
+            const ProfileReply value = readValue(whole);
+            checkValueText(value.view());
             for (int capacity : {1, 2, qMax(value.count, 1), value.count + 1})
-                checkValue(text.read(section, key, fallback, capacity), value, capacity);
-            FUZZ_CHECK(settings::readValueWhole([&](int capacity) {
-                           return text.read(section, key, fallback, capacity);
-                       }) == value.text());
+                checkValue(readValue(capacity), value, capacity);
+            FUZZ_CHECK(settings::readValueWhole(std::ref(readValue)) == value.view());
             // The section read gives each name what a read with an empty
             // default gives (a piece of a name cut at a NUL may be no key).
-            if (value.text() != fallback)
-                FUZZ_CHECK(entries[i].second == value.text());
+            if (value.view() != fallback)
+                FUZZ_CHECK(entries[i].second == value.view());
             else
-                FUZZ_CHECK(entries[i].second == text.read(section, key, QString(), whole).text());
+                FUZZ_CHECK(entries[i].second == text.read(section, key, QString(), whole).view());
         }
     }
 
     // The same bytes in a file read as they do in memory, through the class
     // the program uses. One file per input keeps the run quick.
     static const QString path = fuzz::scratchPath("read.ini");
-    fuzz::writeFile(path, bytes.toByteArray());
+    fuzz::writeFile(path, bytes);
     cInifile ini;
     ini.setPath(path);
     QStringList listedSections;
@@ -153,10 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(sectionCount == listedSections.size());
     for (const QString& section : listedSections)
         FUZZ_CHECK(!section.isEmpty() && !section.contains(QChar(0)));
-    FUZZ_CHECK(ini.Sections() == allSections.text());
+    FUZZ_CHECK(ini.Sections() == allSections.view());
     ini.setSection(sections.first());
     FUZZ_CHECK(ini.INISection() ==
-               text.read(sections.first(), std::nullopt, QString(), whole).text());
+               text.read(sections.first(), std::nullopt, QString(), whole).view());
     FUZZ_CHECK(settings::readProfileSection(path, sections.first()) ==
                text.section(sections.first()));
     return 0;

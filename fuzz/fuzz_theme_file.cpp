@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const QString input = fuzz::scratchPath("envoi.cartapareil");
     static const QString ini = fuzz::scratchPath("Cartapareil.ini");
-    fuzz::writeFile(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    fuzz::writeFile(input, QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     const themes::ThemeFileContents read = themes::ReadThemeFile(input);
     FUZZ_CHECK(read.problem.isEmpty() != read.themes.isEmpty());
     if (read.themes.isEmpty())

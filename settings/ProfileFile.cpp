@@ -635,9 +635,9 @@ QString readWhole(int capacity, int cutCount,
                   const std::function<ProfileReply(int capacity)>& read) {
     constexpr int kLargest = std::numeric_limits<int>::max();
     for (;;) {
-        const ProfileReply reply = read(capacity);
+        ProfileReply reply = read(capacity);
         if (reply.count < capacity - cutCount || capacity == kLargest)
-            return reply.text();
+            return std::move(reply).text();
         capacity = capacity > kLargest / 2 ? kLargest : capacity * 2;
     }
 }

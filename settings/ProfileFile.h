@@ -48,7 +48,13 @@ struct ProfileReply {
     QString buffer;
     int count = 0;
 
-    QString text() const { return buffer.left(count); }
+    QString text() const& { return buffer.left(count); }
+    // A reply used once gives its buffer up, cut to the answer, with no copy.
+    QString text() && {
+        buffer.truncate(count);
+        return std::move(buffer);
+    }
+    QStringView view() const { return QStringView(buffer).left(count); }
 };
 
 // Without a section: the names of all sections. With a section and no key: the

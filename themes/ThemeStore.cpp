@@ -25,7 +25,7 @@ constexpr qsizetype kFieldCount = 6;
 // The size field: a decimal number written with "." whatever the user's
 // locale, read as a 32-bit float. Anything else, or a number no float holds,
 // is no size (0), which every user of the size reads as "leave the size alone".
-float ReadFontSize(const QString& field) {
+float ReadFontSize(QStringView field) {
     const std::optional<double> number = conv::toNumber(field);
     if (!number)
         return 0;
@@ -45,7 +45,7 @@ void ReadThemeValue(ThemeRecord& theme, const QString& value,
 
     theme.sFontName = field(0);
     if (isInstalledFont && isInstalledFont(theme.sFontName)) {
-        theme.sngFontSize = ReadFontSize(field(2));
+        theme.sngFontSize = ReadFontSize(fields.value(2));
     } else {
         theme.sFontName = kFallbackFont;
         theme.sngFontSize = kFallbackSize;
