@@ -97,7 +97,8 @@ void BM_ReadSection(benchmark::State& state) {
     qsizetype characters = 0;
     for (auto _ : state) {
         characters = 0;
-        for (const auto& entry : modReadWriteINI::ReadIniSection(path, kSection))
+        const auto entries = modReadWriteINI::ReadIniSection(path, kSection);
+        for (const auto& entry : entries) // const: a loop on the temporary copies it
             characters += entry.second.size();
         benchmark::DoNotOptimize(characters);
     }

@@ -128,7 +128,8 @@ void BM_ReadEveryThemeOfA4MbFile(benchmark::State& state) {
     qsizetype total = 0;
     for (auto _ : state) {
         total = 0;
-        for (const auto& entry : modReadWriteINI::ReadIniSection(path, QStringLiteral("Thèmes")))
+        const auto entries = modReadWriteINI::ReadIniSection(path, QStringLiteral("Thèmes"));
+        for (const auto& entry : entries) // const: a loop on the temporary copies it
             total += entry.second.size();
         benchmark::DoNotOptimize(total);
     }

@@ -108,7 +108,10 @@ void readThemeValues(benchmark::State& state) {
     }
     for (auto _ : state) {
         qsizetype characters = 0;
-        for (const auto& entry : modReadWriteINI::ReadIniSection(iniPath, themes::kThemesSection))
+        // Held const, as the theme store holds it: a loop over the returned
+        // list itself would copy the list the reader keeps.
+        const auto entries = modReadWriteINI::ReadIniSection(iniPath, themes::kThemesSection);
+        for (const auto& entry : entries)
             characters += entry.second.size();
         benchmark::DoNotOptimize(characters);
     }

@@ -80,8 +80,8 @@ bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QStringList namesOf(const settings::ProfileReply& whole) {
-    QStringList names = whole.text().split(QChar(0));
+QStringList namesOf(settings::ProfileReply whole) {
+    QStringList names = std::move(whole).text().split(QChar(0));
     if (!names.isEmpty())
         names.removeLast();
     return names;
@@ -99,7 +99,9 @@ QList<Entry> snapshot(const settings::ProfileText& text) {
     QList<Entry> entries;
     const QStringList sections = namesOf(text.read(std::nullopt, std::nullopt, QString(), kWhole));
     for (const QString& section : sections) {
-        for (const auto& [key, value] : text.section(section))
+        // Held const: a loop over the shared list as a temporary would copy it.
+        const QList<std::pair<QString, QString>> listed = text.section(section);
+        for (const auto& [key, value] : listed)
             entries.append({section, key, value});
     }
     return entries;
