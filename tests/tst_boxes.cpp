@@ -287,14 +287,16 @@ private slots:
         QVERIFY(shown);
         QVERIFY(QAccessible::uniqueId(shown) != before);
         QCOMPARE(shown->textInterface()->text(0, 8), QString("Joueur 1"));
-        if (!withChoices) {
+        if (!withChoices)
             QCOMPARE(shown->text(QAccessible::Name), QString("Qui est le joueur 1 ?"));
-            int start = -1, end = -1;
-            QCOMPARE(shown->textInterface()->selectionCount(), 1);
-            shown->textInterface()->selection(0, &start, &end);
-            QCOMPARE(start, 0);
-            QCOMPARE(end, 8);
-        }
+        // Selected whole in both kinds of box: a name typed replaces it.
+        int start = -1, end = -1;
+        QCOMPARE(shown->textInterface()->selectionCount(), 1);
+        shown->textInterface()->selection(0, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, 8);
+        QTest::keyClicks(field, QStringLiteral("Paul"));
+        QCOMPARE(box->textValue(), QString("Paul"));
         box->reject();
     }
 };
