@@ -3,6 +3,8 @@
 # ./build-sanitize and runs them; exits non-zero on any failure or report.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/tools/packages.sh"
+install_missing "${play_packages[@]}" "${test_packages[@]}"
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug \
       -DCARTAPAREIL_SANITIZE=ON -DCARTAPAREIL_BENCH=OFF >/dev/null
 cmake --build "$root/build-sanitize" -j"$(nproc)"

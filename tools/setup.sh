@@ -6,37 +6,21 @@
 # themes; the tests, benchmarks and fuzz targets wait for test.sh.
 set -euo pipefail
 
-# What building and playing the game need.
-play_packages=(
-  g++ cmake make
-  qt6-base-dev libgl-dev qt6-translations-l10n
-  fonts-comic-neue fonts-liberation fonts-liberation2 fonts-dejavu-core
-  fonts-crosextra-carlito fonts-crosextra-caladea
-  # Cards read aloud: Qt TextToSpeech (whose CMake files need the QML
-  # integration headers, which Debian 12 does not pull in), its plugin for
-  # speech-dispatcher, and the service with the espeak-ng voices.
-  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
-  speech-dispatcher speech-dispatcher-espeak-ng
-)
-# What the tests and benchmarks need besides.
-test_packages=(
-  pkg-config libxcb1-dev libbenchmark-dev qt6-base-private-dev
-  xvfb xdotool imagemagick python3 tesseract-ocr
-  dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-  desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl
-  dpkg-dev debhelper fakeroot lintian
-)
-
 source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Playing configures the program alone: the tests need packages (Qt's private
+# headers among them) that a player never installs, and the build folder is
+# configured again with them by test.sh.
 if [ "${setup_for:-}" = play ]; then
   install_missing "${play_packages[@]}"
+  options=(-DCARTAPAREIL_TESTS=OFF -DCARTAPAREIL_BENCH=OFF)
   targets=(--target cartapareil_program)
 else
   install_missing "${play_packages[@]}" "${test_packages[@]}"
+  options=(-DCARTAPAREIL_TESTS=ON -DCARTAPAREIL_BENCH=ON)
   targets=()
 fi
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "Configuring and building in $root/build"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build "$root/build" -j"$(nproc)" "${targets[@]}"
