@@ -18,7 +18,7 @@ play_packages=(
 # What the tests and benchmarks need besides.
 test_packages=(
   pkg-config libxcb1-dev libbenchmark-dev qt6-base-private-dev
-  xvfb xdotool imagemagick python3 tesseract-ocr
+  xvfb xauth xdotool imagemagick python3 tesseract-ocr
   dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl
