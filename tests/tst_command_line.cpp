@@ -38,11 +38,13 @@ public:
     void pause(int ms) override {
         if (now + ms <= freezeAtMs)
             now += ms;
+        ++pauses;
         if (onPause)
             onPause(now);
         QThread::yieldCurrentThread();
     }
     std::atomic<qint64> now{0};
+    std::atomic<int> pauses{0};
     std::atomic<qint64> freezeAtMs{std::numeric_limits<qint64>::max()};
     std::function<void(qint64)> onPause;
 };
@@ -363,11 +365,18 @@ private slots:
                  0);
         platform::SingleInstance later(program, runtime.path());
         ScriptedClock clock;
+        clock.freezeAtMs = 0; // the running copy would have all the time it needs
         {
             LaterStart start(later, {"/photos"}, clock);
-            // Whatever the running copy does, the later start must not connect.
-            QVERIFY2(QTest::qWaitFor([&] { return bool(start.done); }, 10000),
-                     "the later start never ended");
+            // The running copy answers any connection; the later start keeps
+            // trying without ever connecting.
+            QVERIFY2(QTest::qWaitFor([&] { return clock.pauses >= 20 || start.done; }, 10000),
+                     "the later start did not try again");
+            QVERIFY2(!start.done, qPrintable(start.handed.why));
+            QCOMPARE(received.count(), 0);
+            clock.freezeAtMs = std::numeric_limits<qint64>::max();
+            QVERIFY2(QTest::qWaitFor([&] { return start.done.load(); }, 10000),
+                     "the later start never gave up");
             QCOMPARE(start.handed.result, Result::Failed);
             QVERIFY2(start.handed.why.contains("appartient à un autre utilisateur"),
                      qPrintable(start.handed.why));
