@@ -115,12 +115,19 @@ int main(int argc, char** argv) {
                            about::kProgramTitle);
     if (!line.paths.isEmpty())
         QTimer::singleShot(0, &window, [&window, paths = line.paths] { window.xOpenPaths(paths); });
+    // A window that has closed takes no more paths: from then on a later
+    // start finds nobody listening and waits for the lock, which this copy
+    // keeps until it has ended. Stopped as the window closes, not once the
+    // event loop has ended, so no path is taken that could not be opened.
+    const auto stopListening = [&receiver, &programName] {
+        const QStringList notOpened = receiver.stop();
+        if (!notOpened.isEmpty())
+            print(stderr,
+                  QStringLiteral("%1 : chemins reçus pendant la fermeture, non ouverts : %2\n")
+                      .arg(programName, notOpened.join(QStringLiteral(", "))));
+    };
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &receiver, stopListening);
     const int status = application.exec();
-    // From here on a later start finds nobody listening and waits for the
-    // lock, which this copy keeps until it has ended.
-    const QStringList notOpened = receiver.stop();
-    if (!notOpened.isEmpty())
-        print(stderr, QStringLiteral("%1 : chemins reçus pendant la fermeture, non ouverts : %2\n")
-                          .arg(programName, notOpened.join(QStringLiteral(", "))));
+    stopListening();
     return status;
 }
