@@ -57,19 +57,27 @@ int main(int argc, char** argv) {
         programDirectory, platform::playerDataFolder(), platform::canWriteFolder);
 
     // A second copy on the same decks ends at once, before showing anything;
-    // the paths it was given go to the copy that runs.
+    // the paths it was given go to the copy that runs. A copy that is closing
+    // takes no paths: this one waits for its lock and plays instead.
     platform::SingleInstance instance(dataFolder);
-    const platform::SingleInstance::Outcome lock = instance.acquire();
+    platform::SingleInstance::Outcome lock = instance.acquire();
     if (lock == platform::SingleInstance::Outcome::HeldByOther) {
-        if (line.paths.isEmpty())
+        platform::SystemHandOverClock clock;
+        const platform::HandOver handed = platform::HandOverOrTakeLock(instance, line.paths, clock);
+        switch (handed.result) {
+        case platform::HandOver::Result::Handed:
             return 0;
-        QString why;
-        if (platform::HandPathsToRunningCopy(instance.socketPath(), line.paths, &why))
-            return 0;
-        print(stderr, QStringLiteral("%1 : le jeu déjà ouvert n'a pas pu recevoir les chemins "
-                                     "(%2).\n")
-                          .arg(programName, why));
-        return 1;
+        case platform::HandOver::Result::Failed:
+            if (line.paths.isEmpty())
+                return 0;
+            print(stderr, QStringLiteral("%1 : le jeu déjà ouvert n'a pas reçu les chemins "
+                                         "(%2).\n")
+                              .arg(programName, handed.why));
+            return 1;
+        case platform::HandOver::Result::LockTaken:
+            lock = handed.lock;
+            break;
+        }
     }
     // Not knowing whether another copy runs is no reason to refuse to play.
     if (lock == platform::SingleInstance::Outcome::Unavailable)
@@ -107,5 +115,19 @@ int main(int argc, char** argv) {
                            about::kProgramTitle);
     if (!line.paths.isEmpty())
         QTimer::singleShot(0, &window, [&window, paths = line.paths] { window.xOpenPaths(paths); });
-    return application.exec();
+    // A window that has closed takes no more paths: from then on a later
+    // start finds nobody listening and waits for the lock, which this copy
+    // keeps until it has ended. Stopped as the window closes, not once the
+    // event loop has ended, so no path is taken that could not be opened.
+    const auto stopListening = [&receiver, &programName] {
+        const QStringList notOpened = receiver.stop();
+        if (!notOpened.isEmpty())
+            print(stderr,
+                  QStringLiteral("%1 : chemins reçus pendant la fermeture, non ouverts : %2\n")
+                      .arg(programName, notOpened.join(QStringLiteral(", "))));
+    };
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &receiver, stopListening);
+    const int status = application.exec();
+    stopListening();
+    return status;
 }

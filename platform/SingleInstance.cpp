@@ -1,32 +1,45 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/InstanceFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-QString runtimeFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder.isEmpty() ? QDir::tempPath() : folder;
-}
-
-} // namespace
-
-SingleInstance::SingleInstance(const QString& programDirectory)
-    : SingleInstance(programDirectory, runtimeFolder()) {}
-
-SingleInstance::SingleInstance(const QString& programDirectory, const QString& lockFolder) {
+QString stemFor(const QString& programDirectory, const QString& folder) {
     const QByteArray key = QCryptographicHash::hash(QDir(programDirectory).absolutePath().toUtf8(),
                                                     QCryptographicHash::Sha1)
                                .toHex()
                                .left(16);
-    const QString stem = lockFolder + "/cartapareil-" + QString::fromLatin1(key);
+    return folder + "/cartapareil-" + QString::fromLatin1(key);
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& programDirectory) {
+    const InstanceFolder folder = UserInstanceFolder();
+    m_folder = folder.path;
+    m_folderProblem = folder.problem;
+    // Without a folder there is nothing to lock: the paths only name where
+    // the lock would have been, for the log line.
+    const QString stem =
+        stemFor(programDirectory, m_folder.isEmpty() ? QStringLiteral("(aucun)") : m_folder);
+    m_path = stem + ".lock";
+    m_socketPath = stem + ".socket";
+}
+
+SingleInstance::SingleInstance(const QString& programDirectory, const QString& lockFolder)
+    : m_folder(lockFolder) {
+    const QString stem = stemFor(programDirectory, lockFolder);
     m_path = stem + ".lock";
     m_socketPath = stem + ".socket";
 }
@@ -35,22 +48,44 @@ SingleInstance::Outcome SingleInstance::acquire() {
     if (m_lock)
         return Outcome::Acquired;
     m_error.clear();
+    // Not being able to look is no sign of another copy: the game starts.
+    const auto unavailable = [this](const QString& why) {
+        m_error = why;
+        return Outcome::Unavailable;
+    };
+    const auto systemError = [this](int error) {
+        return QStringLiteral("%1 : %2").arg(m_path, QString::fromLocal8Bit(std::strerror(error)));
+    };
+    if (!m_folderProblem.isEmpty())
+        return unavailable(m_folderProblem);
+    if (const QString problem = CheckOwnFolder(m_folder); !problem.isEmpty())
+        return unavailable(problem);
+
     // An advisory lock on an open file: taking it writes nothing to the disk,
     // so it costs the start-up no wait for the disk, and the system drops it
-    // when the process ends, however it ends.
-    auto file = std::make_unique<QFile>(m_path);
-    // A lock file left by another user may be only readable: locking needs no more.
-    if (!file->open(QIODevice::ReadWrite) && !file->open(QIODevice::ReadOnly)) {
-        // Not being able to look is no sign of another copy: the game starts.
-        m_error = QStringLiteral("%1: %2").arg(m_path, file->errorString());
-        return Outcome::Unavailable;
+    // when the process ends, however it ends. A link, a pipe or a file of
+    // another user in its place is never locked: whoever owns it could hold
+    // the lock for ever.
+    const int fd = ::open(QFile::encodeName(m_path).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return unavailable(systemError(errno));
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return unavailable(QStringLiteral("%1 : %2").arg(m_path, file->errorString()));
     }
-    if (::flock(file->handle(), LOCK_EX | LOCK_NB) != 0) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return unavailable(systemError(errno));
+    if (!S_ISREG(status.st_mode))
+        return unavailable(QStringLiteral("%1 : n'est pas un fichier ordinaire").arg(m_path));
+    if (status.st_uid != ::geteuid())
+        return unavailable(QStringLiteral("%1 : appartient à un autre utilisateur").arg(m_path));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return Outcome::HeldByOther;
-        m_error =
-            QStringLiteral("%1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
-        return Outcome::Unavailable;
+        return unavailable(systemError(errno));
     }
     m_lock = std::move(file);
     return Outcome::Acquired;

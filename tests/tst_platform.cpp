@@ -1,5 +1,6 @@
 #include "platform/EnterPresses.h"
 #include "platform/FontSmoothing.h"
+#include "platform/InstanceFolder.h"
 #include "platform/Pictures.h"
 #include "platform/Random.h"
 #include "platform/ScreenRatioWatch.h"
@@ -23,6 +24,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +45,32 @@ int holdLock(const QString& directory) {
     std::getchar();
     return 0;
 }
+
+// Owner-only rights for a folder a test makes to hold locks.
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Sets an environment variable (unsets it for a null value) for a scope.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const QString& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvironmentOverride() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
 
 // A JPEG of a picture as a camera stores it, whose orientation tag says how to
 // turn it to show it upright (6: a quarter turn clockwise). The tag is an EXIF
@@ -213,15 +242,211 @@ private slots:
         if (where.isEmpty())
             QVERIFY(QDir().mkpath(instance.lockPath()));
         QCOMPARE(instance.acquire(), Outcome::Unavailable);
-        QVERIFY(instance.error().contains(instance.lockPath()));
+        QVERIFY2(instance.error().contains(lockFolder), qPrintable(instance.error()));
 
         // The same folder with a lock that can be taken: held is told apart.
         platform::SingleInstance holder(directory.path(), directory.filePath("locks"));
-        QVERIFY(QDir().mkpath(directory.filePath("locks")));
+        QVERIFY(QDir().mkdir(directory.filePath("locks"), kOwnerOnly));
         QCOMPARE(holder.acquire(), Outcome::Acquired);
         platform::SingleInstance second(directory.path(), directory.filePath("locks"));
         QCOMPARE(second.acquire(), Outcome::HeldByOther);
         QVERIFY(second.error().isEmpty());
+    }
+
+    // A lock nobody else may touch: a lock file, folder or link that another
+    // user could hold or replace is refused, and the game starts without it
+    // rather than ending for ever (or locking through a stranger's file).
+    void lockOfAnotherUserIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("lock file of another user")
+            << QStringLiteral("other-owner") << QStringLiteral("appartient à un autre utilisateur");
+        QTest::newRow("lock file is a link")
+            << QStringLiteral("link") << QStringLiteral("Too many levels of symbolic links");
+        QTest::newRow("lock file is a pipe")
+            << QStringLiteral("pipe") << QStringLiteral("n'est pas un fichier ordinaire");
+        QTest::newRow("folder everybody may write")
+            << QStringLiteral("open-folder")
+            << QStringLiteral("d'autres utilisateurs peuvent y écrire");
+        QTest::newRow("folder of another user")
+            << QStringLiteral("folder-other-owner")
+            << QStringLiteral("appartient à un autre utilisateur");
+    }
+    void lockOfAnotherUserIsRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const passwd* nobody = ::getpwnam("nobody");
+        if (kind.contains("other-owner") && (::geteuid() != 0 || !nobody))
+            QSKIP("giving a file to another user needs root and a user \"nobody\"");
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        const QString folder = directory.filePath("verrous");
+        QVERIFY(QDir().mkdir(folder, kOwnerOnly));
+        platform::SingleInstance instance(directory.path(), folder);
+        const QByteArray lock = QFile::encodeName(instance.lockPath());
+        if (kind == "other-owner") {
+            // Readable by all, as a lock file another user made would be.
+            QFile file(instance.lockPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(::chmod(lock.constData(), 0644) == 0);
+            QVERIFY(::chown(lock.constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        } else if (kind == "link") {
+            QFile target(directory.filePath("ailleurs"));
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.close();
+            QVERIFY(QFile::link(target.fileName(), instance.lockPath()));
+        } else if (kind == "pipe") {
+            QVERIFY(::mkfifo(lock.constData(), 0600) == 0);
+        } else if (kind == "open-folder") {
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        } else if (kind == "folder-other-owner") {
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid,
+                            nobody->pw_gid) == 0);
+        }
+        QCOMPARE(instance.acquire(), Outcome::Unavailable);
+        QVERIFY2(instance.error().contains(reason), qPrintable(instance.error()));
+        // Asking again does not take it either.
+        QCOMPARE(instance.acquire(), Outcome::Unavailable);
+    }
+
+    // Where the lock and the socket go: the user's runtime folder when it is
+    // the user's own, else a private folder in the user's cache, never a
+    // folder other users share.
+    void instanceFolder_data() {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<bool>("runtimeChosen");
+        QTest::newRow("runtime folder of the user's own") << QStringLiteral("own") << true;
+        QTest::newRow("runtime folder readable by all") << QStringLiteral("readable") << true;
+        QTest::newRow("no runtime folder") << QString() << false;
+        QTest::newRow("runtime folder missing") << QStringLiteral("missing") << false;
+        QTest::newRow("runtime folder everybody may write (0777)")
+            << QStringLiteral("0777") << false;
+        QTest::newRow("runtime folder the group may write") << QStringLiteral("0770") << false;
+        QTest::newRow("runtime folder of another user") << QStringLiteral("other-owner") << false;
+        QTest::newRow("runtime folder through a link") << QStringLiteral("link") << false;
+        QTest::newRow("relative runtime folder") << QStringLiteral("relative") << false;
+    }
+    void instanceFolder() {
+        QFETCH(QString, runtime);
+        QFETCH(bool, runtimeChosen);
+        const passwd* nobody = ::getpwnam("nobody");
+        if (runtime == "other-owner" && (::geteuid() != 0 || !nobody))
+            QSKIP("giving a folder to another user needs root and a user \"nobody\"");
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        QString runtimeFolder = directory.filePath("run");
+        QVERIFY(QDir().mkdir(runtimeFolder, kOwnerOnly));
+        const QByteArray encoded = QFile::encodeName(runtimeFolder);
+        if (runtime.isEmpty())
+            runtimeFolder.clear();
+        else if (runtime == "readable")
+            QVERIFY(::chmod(encoded.constData(), 0755) == 0);
+        else if (runtime == "missing")
+            runtimeFolder = directory.filePath("absent");
+        else if (runtime == "0777" || runtime == "0770")
+            QVERIFY(::chmod(encoded.constData(), runtime.toUInt(nullptr, 8)) == 0);
+        else if (runtime == "other-owner")
+            QVERIFY(::chown(encoded.constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        else if (runtime == "link") {
+            QVERIFY(QFile::link(runtimeFolder, directory.filePath("lien")));
+            runtimeFolder = directory.filePath("lien");
+        } else if (runtime == "relative")
+            runtimeFolder = QStringLiteral("run");
+        const QString fallback = directory.filePath("cache/cartapareil/instance");
+
+        const platform::InstanceFolder chosen =
+            platform::ChooseInstanceFolder(runtimeFolder, fallback);
+        QVERIFY2(chosen.problem.isEmpty(), qPrintable(chosen.problem));
+        QCOMPARE(chosen.path, runtimeChosen ? runtimeFolder : fallback);
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(chosen.path).constData(), &status), 0);
+        QVERIFY(S_ISDIR(status.st_mode));
+        QCOMPARE(status.st_uid, ::geteuid());
+        if (!runtimeChosen)
+            QCOMPARE(status.st_mode & 0777, mode_t(0700));
+    }
+
+    // The private folder itself is checked: one that is not the user's is
+    // refused (the game then starts without a lock); one of the user's own
+    // left open by a changed mask is closed again.
+    void privateFolderIsChecked_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder of another user")
+            << QStringLiteral("other-owner") << QStringLiteral("appartient à un autre utilisateur");
+        QTest::newRow("link to a folder")
+            << QStringLiteral("link") << QStringLiteral("n'est pas un dossier");
+        QTest::newRow("inside a folder everybody may write, as the temporary folder")
+            << QStringLiteral("shared-parent")
+            << QStringLiteral("dossier ouvert à d'autres utilisateurs");
+        QTest::newRow("own folder left open") << QStringLiteral("open") << QString();
+    }
+    void privateFolderIsChecked() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const passwd* nobody = ::getpwnam("nobody");
+        if (kind == "other-owner" && (::geteuid() != 0 || !nobody))
+            QSKIP("giving a folder to another user needs root and a user \"nobody\"");
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        const QString parent = directory.filePath("cache");
+        QVERIFY(QDir().mkdir(parent, kOwnerOnly));
+        const QString fallback = parent + "/instance";
+        const QByteArray encoded = QFile::encodeName(fallback);
+        if (kind == "other-owner") {
+            QVERIFY(::mkdir(encoded.constData(), 0700) == 0);
+            QVERIFY(::chown(encoded.constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        } else if (kind == "link") {
+            QVERIFY(QDir().mkdir(directory.filePath("ailleurs"), kOwnerOnly));
+            QVERIFY(QFile::link(directory.filePath("ailleurs"), fallback));
+        } else if (kind == "shared-parent") {
+            QVERIFY(::chmod(QFile::encodeName(parent).constData(), 01777) == 0);
+        } else if (kind == "open") {
+            QVERIFY(::mkdir(encoded.constData(), 0700) == 0);
+            QVERIFY(::chmod(encoded.constData(), 0777) == 0);
+        }
+        const platform::InstanceFolder chosen = platform::ChooseInstanceFolder({}, fallback);
+        if (reason.isEmpty()) {
+            QVERIFY2(chosen.problem.isEmpty(), qPrintable(chosen.problem));
+            QCOMPARE(chosen.path, fallback);
+            struct stat status {};
+            QCOMPARE(::lstat(encoded.constData(), &status), 0);
+            QCOMPARE(status.st_mode & 0777, mode_t(0700));
+        } else {
+            QVERIFY(chosen.path.isEmpty());
+            QVERIFY2(chosen.problem.contains(reason), qPrintable(chosen.problem));
+        }
+    }
+
+    // The program's own lock, without a runtime folder of the user's own:
+    // in the private folder of the user's cache, never in the shared
+    // temporary folder; a folder it cannot have leaves the game unlocked.
+    void programLockWithoutRuntimeFolder_data() {
+        QTest::addColumn<QString>("runtime");
+        QTest::newRow("unset") << QString();
+        QTest::newRow("everybody may write it") << QStringLiteral("0777");
+    }
+    void programLockWithoutRuntimeFolder() {
+        QFETCH(QString, runtime);
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        const QString cache = directory.filePath("cache");
+        EnvironmentOverride cacheHome("XDG_CACHE_HOME", cache);
+        const QString runtimeFolder = directory.filePath("run");
+        QVERIFY(QDir().mkdir(runtimeFolder, kOwnerOnly));
+        QVERIFY(::chmod(QFile::encodeName(runtimeFolder).constData(), 0777) == 0);
+        EnvironmentOverride runtimeDir("XDG_RUNTIME_DIR",
+                                       runtime.isEmpty() ? QString() : runtimeFolder);
+
+        platform::SingleInstance first(directory.path());
+        platform::SingleInstance second(directory.path());
+        const QString expected = cache + "/cartapareil/instance/";
+        QVERIFY2(first.lockPath().startsWith(expected), qPrintable(first.lockPath()));
+        QVERIFY2(first.socketPath().startsWith(expected), qPrintable(first.socketPath()));
+        QCOMPARE(first.acquire(), Outcome::Acquired);
+        QCOMPARE(second.acquire(), Outcome::HeldByOther);
+        QVERIFY(QDir(runtimeFolder).isEmpty());
     }
 
     // --- Random draws ---------------------------------------------------------
@@ -509,6 +734,12 @@ int main(int argc, char** argv) {
         QCoreApplication application(argc, argv);
         return holdLock(QString::fromLocal8Bit(argv[2]));
     }
+    // The locks the tests take go to a runtime folder of their own, as a
+    // desktop session gives each user, and never into the user's own folders.
+    QTemporaryDir runtime;
+    if (!runtime.isValid())
+        return 1;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication application(argc, argv);
     TestPlatform test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -139,5 +139,35 @@ xdotool key Return
 pass "5. a missing path is told in the running game"
 
 close_game 6
+
+# ---------------------------------------------------------------- 7. no runtime folder
+
+# Without a runtime folder of the user's own, the lock and the socket go to a
+# private folder in the user's cache, never to the shared temporary folder,
+# and a second start still hands its paths over there.
+unset XDG_RUNTIME_DIR XDG_CACHE_HOME
+private="$home/.cache/cartapareil/instance"
+start_game 7 private.log "$prog_dir/cartapareil"
+has_socket() { compgen -G "$private/cartapareil-*.socket" >/dev/null; }
+poll 10 has_socket || fail "7. no socket in $private: $(ls -la "$private" 2>&1)"
+[ "$(stat -c '%a %u' "$private")" = "700 $(id -u)" ] ||
+    fail "7. the private folder is not the user's alone: $(stat -c '%A %U' "$private")"
+for socket in "$private"/cartapareil-*.socket; do
+    if [ "$(stat -c '%F %u' "$socket")" != "socket $(id -u)" ] ||
+        [ "$(($(stat -c '0%a' "$socket") & 077))" -ne 0 ]; then
+        fail "7. the socket is open to others: $(stat -c '%A %U %F' "$socket")"
+    fi
+done
+"$prog_dir/cartapareil" "$work/absent.cartapareil" >"$work/private-second.log" 2>&1 &
+second_pid=$!
+poll 10 has_ended "$second_pid" || fail "7. the second start still runs after 10 s"
+wait "$second_pid" || fail "7. the second start failed: $(cat "$work/private-second.log")"
+second_pid=""
+poll 10 one_window_named "Cartapareil" || fail "7. the running game was not handed the path"
+timeout 5 xdotool windowfocus --sync "$found_window" 2>/dev/null
+xdotool key Return
+pass "7. without a runtime folder: lock and socket in $private (owner only), the path handed over"
+
+close_game 8
 echo "theme_files: all steps passed"
 exit 0
