@@ -2,6 +2,7 @@
 
 #include "decks/Folder.h"
 #include "decks/Names.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,12 +31,7 @@ int PairsOfPictures(const QStringList& pictureFiles) {
 }
 
 QString DeckFolderName(const QString& wanted) {
-    QString name = wanted.trimmed();
-    name.replace(u'/', u'-');
-    while (name.startsWith(u'.'))
-        name.remove(0, 1);
-    name = name.trimmed();
-    return name.isEmpty() ? QStringLiteral("Images") : name;
+    return platform::SafeFileName(wanted, QStringLiteral("Images"));
 }
 
 QString FreeDeckName(const QString& decksFolder, const QString& name) {

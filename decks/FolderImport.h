@@ -12,9 +12,8 @@ namespace decks {
 // a "_1"/"_2" partner found in the list making one pair with its file.
 int PairsOfPictures(const QStringList& pictureFiles);
 
-// A deck name a folder of the game list can carry: the name without blanks at
-// its ends, without leading dots (a hidden folder is never listed) and with
-// every "/" replaced; "Images" when nothing is left.
+// A deck name a folder of the game list can carry, by the rule of every file
+// name the game makes (platform::SafeFileName); "Images" when nothing is left.
 QString DeckFolderName(const QString& wanted);
 
 // The first of "NAME (2)", "NAME (3)"... that is not already in the decks folder.

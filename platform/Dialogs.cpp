@@ -157,9 +157,18 @@ int QtDialogs::choiceBox(QWidget* parent, const QString& text, const QString& ti
 }
 
 QString QtDialogs::saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
-                               const QString& filter) {
-    return overWindow(
-        parent, [&] { return QFileDialog::getSaveFileName(parent, title, startPath, filter); });
+                               const QString& filter, const QString& defaultSuffix) {
+    return overWindow(parent, [&] {
+        // The box's own default suffix: the name it asks about before
+        // replacing a file is the one with the suffix.
+        QFileDialog box(parent, title, startPath, filter);
+        box.setAcceptMode(QFileDialog::AcceptSave);
+        box.setFileMode(QFileDialog::AnyFile);
+        box.setDefaultSuffix(defaultSuffix);
+        if (box.exec() != QDialog::Accepted)
+            return QString();
+        return box.selectedFiles().value(0);
+    });
 }
 
 QStringList QtDialogs::openFilesBox(QWidget* parent, const QString& title,

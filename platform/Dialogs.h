@@ -56,9 +56,12 @@ public:
         return escapeButton;
     }
     // The save dialog, starting on a path; the chosen path, empty on cancel.
+    // A name typed without a suffix takes `defaultSuffix` in the box itself,
+    // so that the box's question about a file already there is about the
+    // file that will be written.
     virtual QString saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
-                                const QString& filter) {
-        (void)parent, (void)title, (void)startPath, (void)filter;
+                                const QString& filter, const QString& defaultSuffix) {
+        (void)parent, (void)title, (void)startPath, (void)filter, (void)defaultSuffix;
         return {};
     }
     // The open dialog for several files; none on cancel.
@@ -91,7 +94,7 @@ public:
     int choiceBox(QWidget* parent, const QString& text, const QString& title,
                   const QStringList& buttons, int escapeButton) override;
     QString saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
-                        const QString& filter) override;
+                        const QString& filter, const QString& defaultSuffix) override;
     QStringList openFilesBox(QWidget* parent, const QString& title, const QString& startFolder,
                              const QString& filter) override;
 };

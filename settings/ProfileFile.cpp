@@ -551,29 +551,6 @@ QList<std::pair<QString, QString>> entriesFrom(const ParsedText& parsed, const Q
     return sectionAnswersOf(parsed, findSections(parsed.lines, requestName(section)))->entries;
 }
 
-enum class Edit { Refused, Unchanged, Changed };
-
-// A write of the profile rules on the document's lines.
-Edit editLines(Document& document, const QString& section, const std::optional<QString>& key,
-               const std::optional<QString>& value) {
-    const QString sectionName = requestName(section);
-    const std::optional<QString> keyName = key ? std::optional(requestName(*key)) : std::nullopt;
-    const std::optional<QString> valueText = value ? std::optional(toAnsi(*value)) : std::nullopt;
-
-    if (keyName && valueText &&
-        (!isSafeSectionName(sectionName) || !isSafeKeyName(*keyName) || !isSafeValue(*valueText)))
-        return Edit::Refused;
-
-    bool changed = false;
-    if (!keyName)
-        changed = removeSection(document.lines, sectionName);
-    else if (!valueText)
-        changed = removeKey(document.lines, sectionName, *keyName);
-    else
-        changed = setKey(document, sectionName, *keyName, *valueText);
-    return changed ? Edit::Changed : Edit::Unchanged;
-}
-
 // The section's new entry lines, or nothing when one cannot be stored.
 std::optional<QStringList> entryLines(const QList<std::pair<QString, QString>>& entries) {
     QStringList lines;
@@ -685,73 +662,8 @@ QList<std::pair<QString, QString>> readProfileSection(const QString& path, const
     return entriesFrom(*parsedForReading(path), section);
 }
 
-std::optional<QByteArray> writeProfileBytes(QByteArrayView bytes, const QString& section,
-                                            const std::optional<QString>& key,
-                                            const std::optional<QString>& value) {
-    Document document = documentOf(bytes);
-    switch (editLines(document, section, key, value)) {
-    case Edit::Refused:
-        return std::nullopt;
-    case Edit::Unchanged:
-        return bytes.toByteArray();
-    case Edit::Changed:
-        break;
-    }
-    return bytesOf(document.lines);
-}
-
-bool writeProfileString(const QString& path, const QString& section,
-                        const std::optional<QString>& key, const std::optional<QString>& value,
-                        WriteFailure* failure) {
-    // A write that cannot be stored is refused before the file is looked at.
-    Document probe;
-    if (key && value && editLines(probe, section, key, value) == Edit::Refused)
-        return report(WriteFailure::Refused, failure);
-    WriteFailure why = WriteFailure::None;
-    const std::optional<QByteArray> bytes = bytesForWriting(path, why);
-    if (!bytes)
-        return report(why, failure);
-    Document document = documentOf(*bytes);
-    // Nothing to change is a request done; the file is left untouched.
-    if (editLines(document, section, key, value) != Edit::Changed)
-        return report(WriteFailure::None, failure);
-    return report(saveBytes(path, bytesOf(document.lines)), failure);
-}
-
 bool isStorableKeyName(const QString& key) {
     return requestName(key) == key && isSafeKeyName(key);
-}
-
-std::optional<QByteArray>
-replaceProfileSectionBytes(QByteArrayView bytes, const QString& section,
-                           const QList<std::pair<QString, QString>>& entries) {
-    const QString sectionName = requestName(section);
-    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
-        return std::nullopt;
-    const std::optional<QStringList> lines = entryLines(entries);
-    if (!lines)
-        return std::nullopt;
-    Document document = documentOf(bytes);
-    replaceLines(document, sectionName, *lines);
-    return bytesOf(document.lines);
-}
-
-bool replaceProfileSection(const QString& path, const QString& section,
-                           const QList<std::pair<QString, QString>>& entries,
-                           WriteFailure* failure) {
-    const QString sectionName = requestName(section);
-    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
-        return report(WriteFailure::Refused, failure);
-    const std::optional<QStringList> lines = entryLines(entries);
-    if (!lines)
-        return report(WriteFailure::Refused, failure);
-    WriteFailure why = WriteFailure::None;
-    const std::optional<QByteArray> bytes = bytesForWriting(path, why);
-    if (!bytes)
-        return report(why, failure);
-    Document document = documentOf(*bytes);
-    replaceLines(document, sectionName, *lines);
-    return report(saveBytes(path, bytesOf(document.lines)), failure);
 }
 
 namespace {
@@ -796,109 +708,183 @@ std::optional<bool> renameKey(Document& document, const QString& sectionName,
     return true;
 }
 
-// The file as a document to change, or why it cannot be: a file read only in
-// part, or not at all, must not be replaced by what was read of it.
-std::optional<Document> documentForWriting(const QString& path, WriteFailure& failure) {
-    const std::optional<QByteArray> bytes = bytesForWriting(path, failure);
-    if (!bytes)
-        return std::nullopt;
-    return documentOf(*bytes);
+// One change as the file's lines will carry it: names as a request takes them
+// (without blanks at their ends, in the code page), the value in the code page.
+struct CheckedEdit {
+    ProfileEdit::Kind kind;
+    QString section;
+    QString key;
+    QString value;
+    QStringList entryLines; // ReplaceSection
+};
+
+// An edit checked on its own, before the file is looked at: nothing when the
+// file's lines could not carry it as given. Removals are never refused: what
+// cannot be in the file is simply not there.
+std::optional<CheckedEdit> checked(const ProfileEdit& edit) {
+    using Kind = ProfileEdit::Kind;
+    CheckedEdit made{edit.kind, requestName(edit.section), {}, {}, {}};
+    switch (edit.kind) {
+    case Kind::SetKey:
+        made.key = requestName(edit.key);
+        made.value = toAnsi(edit.value);
+        if (!isSafeSectionName(made.section) || !isSafeKeyName(made.key) ||
+            !isSafeValue(made.value))
+            return std::nullopt;
+        break;
+    case Kind::RemoveKey:
+        made.key = requestName(edit.key);
+        break;
+    case Kind::RemoveSection:
+        break;
+    case Kind::RenameKey:
+        made.key = requestName(edit.key);
+        made.value = edit.value;
+        if (!isSafeSectionName(made.section) || !isStorableKeyName(made.value))
+            return std::nullopt;
+        break;
+    case Kind::ReplaceSection: {
+        if (made.section.isEmpty() || !isSafeSectionName(made.section))
+            return std::nullopt;
+        std::optional<QStringList> lines = entryLines(edit.entries);
+        if (!lines)
+            return std::nullopt;
+        made.entryLines = std::move(*lines);
+        break;
+    }
+    }
+    return made;
+}
+
+enum class Outcome { Refused, Unchanged, Changed };
+
+// Makes every change in turn on the document's lines. A replaced section
+// counts as a change even when it comes back the same, so that its writing
+// always puts the file in the order the section's writer chose.
+Outcome apply(Document& document, const QList<CheckedEdit>& edits) {
+    using Kind = ProfileEdit::Kind;
+    bool changed = false;
+    for (const CheckedEdit& edit : edits) {
+        switch (edit.kind) {
+        case Kind::SetKey:
+            changed = setKey(document, edit.section, edit.key, edit.value) || changed;
+            break;
+        case Kind::RemoveKey:
+            changed = removeKey(document.lines, edit.section, edit.key) || changed;
+            break;
+        case Kind::RemoveSection:
+            changed = removeSection(document.lines, edit.section) || changed;
+            break;
+        case Kind::RenameKey: {
+            const std::optional<bool> renamed =
+                renameKey(document, edit.section, edit.key, edit.value);
+            if (!renamed)
+                return Outcome::Refused;
+            changed = *renamed || changed;
+            break;
+        }
+        case Kind::ReplaceSection:
+            replaceLines(document, edit.section, edit.entryLines);
+            changed = true;
+            break;
+        }
+    }
+    return changed ? Outcome::Changed : Outcome::Unchanged;
+}
+
+std::optional<QList<CheckedEdit>> checkedAll(const QList<ProfileEdit>& edits) {
+    QList<CheckedEdit> all;
+    all.reserve(edits.size());
+    for (const ProfileEdit& edit : edits) {
+        std::optional<CheckedEdit> one = checked(edit);
+        if (!one)
+            return std::nullopt;
+        all.append(std::move(*one));
+    }
+    return all;
+}
+
+ProfileEdit setOrRemove(const QString& section, const std::optional<QString>& key,
+                        const std::optional<QString>& value) {
+    using Kind = ProfileEdit::Kind;
+    if (!key)
+        return {Kind::RemoveSection, section, {}, {}, {}};
+    if (!value)
+        return {Kind::RemoveKey, section, *key, {}, {}};
+    return {Kind::SetKey, section, *key, *value, {}};
 }
 
 } // namespace
 
-bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
-                      const QString& newKey, WriteFailure* failure) {
-    const QString sectionName = requestName(section);
-    const QString oldName = requestName(oldKey);
-    if (!isSafeSectionName(sectionName) || !isStorableKeyName(newKey))
-        return report(WriteFailure::Refused, failure);
-    WriteFailure why = WriteFailure::None;
-    std::optional<Document> document = documentForWriting(path, why);
-    if (!document)
-        return report(why, failure);
-    const std::optional<bool> changed = renameKey(*document, sectionName, oldName, newKey);
-    if (!changed)
-        return report(WriteFailure::Refused, failure);
-    if (!*changed)
-        return report(WriteFailure::None, failure);
-    return report(saveBytes(path, bytesOf(document->lines)), failure);
+std::optional<QByteArray> editProfileBytes(QByteArrayView bytes, const QList<ProfileEdit>& edits) {
+    const std::optional<QList<CheckedEdit>> all = checkedAll(edits);
+    if (!all)
+        return std::nullopt;
+    Document document = documentOf(bytes);
+    switch (apply(document, *all)) {
+    case Outcome::Refused:
+        return std::nullopt;
+    case Outcome::Unchanged:
+        return bytes.toByteArray();
+    case Outcome::Changed:
+        break;
+    }
+    return bytesOf(document.lines);
 }
 
 bool editProfile(const QString& path, const QList<ProfileEdit>& edits, WriteFailure* failure) {
+    // A change that cannot be stored is refused before the file is looked at.
+    const std::optional<QList<CheckedEdit>> all = checkedAll(edits);
+    if (!all)
+        return report(WriteFailure::Refused, failure);
     WriteFailure why = WriteFailure::None;
-    std::optional<Document> document = documentForWriting(path, why);
-    if (!document)
+    const std::optional<QByteArray> bytes = bytesForWriting(path, why);
+    if (!bytes)
         return report(why, failure);
-    bool changed = false;
-    for (const ProfileEdit& edit : edits) {
-        const QString sectionName = requestName(edit.section);
-        if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
-            return report(WriteFailure::Refused, failure);
-        switch (edit.kind) {
-        case ProfileEdit::Kind::SetKey: {
-            const QString keyName = requestName(edit.key);
-            const QString valueText = toAnsi(edit.value);
-            if (!isSafeKeyName(keyName) || !isSafeValue(valueText))
-                return report(WriteFailure::Refused, failure);
-            changed = setKey(*document, sectionName, keyName, valueText) || changed;
-            break;
-        }
-        case ProfileEdit::Kind::RemoveKey:
-            changed = removeKey(document->lines, sectionName, requestName(edit.key)) || changed;
-            break;
-        case ProfileEdit::Kind::RenameKey: {
-            if (!isStorableKeyName(edit.value))
-                return report(WriteFailure::Refused, failure);
-            const std::optional<bool> renamed =
-                renameKey(*document, sectionName, requestName(edit.key), edit.value);
-            if (!renamed)
-                return report(WriteFailure::Refused, failure);
-            changed = *renamed || changed;
-            break;
-        }
-        case ProfileEdit::Kind::ReplaceSection: {
-            const std::optional<QStringList> lines = entryLines(edit.entries);
-            if (!lines)
-                return report(WriteFailure::Refused, failure);
-            replaceLines(*document, sectionName, *lines);
-            changed = true;
-            break;
-        }
-        }
-    }
-    // Nothing to change is a request done; the file is left untouched.
-    if (!changed)
+    Document document = documentOf(*bytes);
+    switch (apply(document, *all)) {
+    case Outcome::Refused:
+        return report(WriteFailure::Refused, failure);
+    case Outcome::Unchanged:
+        // Nothing to change is a request done; the file is left untouched.
         return report(WriteFailure::None, failure);
-    return report(saveBytes(path, bytesOf(document->lines)), failure);
+    case Outcome::Changed:
+        break;
+    }
+    return report(saveBytes(path, bytesOf(document.lines)), failure);
 }
 
-bool writeProfileStrings(const QString& path, const QString& section,
-                         const QList<std::pair<QString, QString>>& entries, WriteFailure* failure) {
-    const QString sectionName = requestName(section);
-    if (sectionName.isEmpty() || !isSafeSectionName(sectionName))
-        return report(WriteFailure::Refused, failure);
-    QList<std::pair<QString, QString>> checked;
-    checked.reserve(entries.size());
-    for (const auto& [key, value] : entries) {
-        if (!isStorableKeyName(key))
-            return report(WriteFailure::Refused, failure);
-        QString valueText = toAnsi(value);
-        valueText.remove(QChar(0));
-        if (!isSafeValue(valueText))
-            return report(WriteFailure::Refused, failure);
-        checked.append({key, valueText});
-    }
-    WriteFailure why = WriteFailure::None;
-    std::optional<Document> document = documentForWriting(path, why);
-    if (!document)
-        return report(why, failure);
-    bool changed = false;
-    for (const auto& [key, value] : checked)
-        changed = setKey(*document, sectionName, key, value) || changed;
-    if (!changed)
-        return report(WriteFailure::None, failure);
-    return report(saveBytes(path, bytesOf(document->lines)), failure);
+// The single requests, each one edit of a batch.
+
+std::optional<QByteArray> writeProfileBytes(QByteArrayView bytes, const QString& section,
+                                            const std::optional<QString>& key,
+                                            const std::optional<QString>& value) {
+    return editProfileBytes(bytes, {setOrRemove(section, key, value)});
+}
+
+bool writeProfileString(const QString& path, const QString& section,
+                        const std::optional<QString>& key, const std::optional<QString>& value,
+                        WriteFailure* failure) {
+    return editProfile(path, {setOrRemove(section, key, value)}, failure);
+}
+
+std::optional<QByteArray>
+replaceProfileSectionBytes(QByteArrayView bytes, const QString& section,
+                           const QList<std::pair<QString, QString>>& entries) {
+    return editProfileBytes(bytes, {{ProfileEdit::Kind::ReplaceSection, section, {}, {}, entries}});
+}
+
+bool replaceProfileSection(const QString& path, const QString& section,
+                           const QList<std::pair<QString, QString>>& entries,
+                           WriteFailure* failure) {
+    return editProfile(path, {{ProfileEdit::Kind::ReplaceSection, section, {}, {}, entries}},
+                       failure);
+}
+
+bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
+                      const QString& newKey, WriteFailure* failure) {
+    return editProfile(path, {{ProfileEdit::Kind::RenameKey, section, oldKey, newKey, {}}},
+                       failure);
 }
 
 } // namespace settings

@@ -142,11 +142,14 @@ replaceProfileSectionBytes(QByteArrayView bytes, const QString& section,
 bool renameProfileKey(const QString& path, const QString& section, const QString& oldKey,
                       const QString& newKey, WriteFailure* failure = nullptr);
 
-// One change of a batch that editProfile makes in a single write.
+// One change of a batch that editProfile makes in a single write. Every write
+// of a settings file is such a batch; the single requests above are batches
+// of one change.
 struct ProfileEdit {
     enum class Kind {
-        SetKey,         // key gets value
+        SetKey,         // key gets value, as writeProfileString with both does
         RemoveKey,      // key goes; a missing key is no error
+        RemoveSection,  // the section goes with all its keys; a missing one is no error
         RenameKey,      // key is renamed to value, as renameProfileKey does
         ReplaceSection, // the section holds entries, as replaceProfileSection does
     };
@@ -165,17 +168,8 @@ struct ProfileEdit {
 bool editProfile(const QString& path, const QList<ProfileEdit>& edits,
                  WriteFailure* failure = nullptr);
 
-} // namespace settings
-
-namespace settings {
-
-// Gives several keys of one section their values in one write of the file,
-// each as writeProfileString would (a key that exists keeps its line and its
-// spelling; a new key goes at the end of the section). Returns false, the file
-// left whole, when a name or value would not come back as written or when the
-// file cannot be read whole or written.
-bool writeProfileStrings(const QString& path, const QString& section,
-                         const QList<std::pair<QString, QString>>& entries,
-                         WriteFailure* failure = nullptr);
+// The same on a file's bytes in memory: the new bytes (the same bytes when
+// nothing changes), or nothing when refused.
+std::optional<QByteArray> editProfileBytes(QByteArrayView bytes, const QList<ProfileEdit>& edits);
 
 } // namespace settings

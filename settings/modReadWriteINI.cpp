@@ -108,13 +108,3 @@ bool IsStorableIniKey(const QString& sKey) {
 }
 
 } // namespace modReadWriteINI
-
-namespace modReadWriteINI {
-
-bool WriteIniValues(const QString& sPath, const QString& sSection,
-                    const QList<std::pair<QString, QString>>& entries,
-                    settings::WriteFailure* failure) {
-    return settings::writeProfileStrings(sPath, sSection, entries, failure);
-}
-
-} // namespace modReadWriteINI

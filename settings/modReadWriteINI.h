@@ -59,13 +59,3 @@ bool EditIniFile(const QString& sPath, const QList<IniEdit>& edits,
 bool IsStorableIniKey(const QString& sKey);
 
 } // namespace modReadWriteINI
-
-namespace modReadWriteINI {
-
-// Several keys of a section written in one write of the file; false when
-// nothing was written (see settings::writeProfileStrings).
-bool WriteIniValues(const QString& sPath, const QString& sSection,
-                    const QList<std::pair<QString, QString>>& entries,
-                    settings::WriteFailure* failure = nullptr);
-
-} // namespace modReadWriteINI

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLocale>
 #include <QStringList>
 #include <QTest>
+#include <cstdint>
 
 namespace {
 
@@ -49,6 +51,10 @@ private slots:
     void countElements_data();
     void countElements();
     void largeListsExpandWhole();
+    void measureAgreesWithExpansion_data();
+    void measureAgreesWithExpansion();
+    void themeCost_data();
+    void themeCost();
     void nestedExpansionDoesNotDisturbTheWaitingOne();
     void pendingEventsRunAfterEachRange();
 };
@@ -212,6 +218,62 @@ void TestElementLists::countElements() {
     QFETCH(QString, list);
     QFETCH(long, count);
     QCOMPARE(themes::CountElements(themes::ExpandRanges(list)), count);
+}
+
+// The measure gives what the expansion would, without building it: every
+// example of the expansion, and ranges whose numbers change width.
+void TestElementLists::measureAgreesWithExpansion_data() {
+    expandRanges_data();
+    QTest::newRow("widths 1 to 4") << "[0-1000]" << QString();
+    QTest::newRow("widths 2 and 3") << "x[95-105]y,[7-7]" << QString();
+    QTest::newRow("seven digits") << "[1000000-1000999]" << QString();
+    QTest::newRow("the largest numbers") << "[2147483000-2147483647]" << QString();
+    QTest::newRow("ranges read again") << QStringLiteral("[!-ÿ][1-30]") << QString();
+    QTest::newRow("no bracket") << "a,b,,c" << QString();
+    QTest::newRow("commas and ranges") << ",[1-3],,[a-c]," << QString();
+}
+
+void TestElementLists::measureAgreesWithExpansion() {
+    QFETCH(QString, list);
+    const QString expanded = themes::ExpandRanges(list);
+    const themes::ExpansionSize size = themes::MeasureExpansion(list);
+    QCOMPARE(size.characters, expanded.size());
+    QCOMPARE(size.elements, std::int64_t{themes::CountElements(expanded)});
+}
+
+// What a theme may cost: elements per list and characters of both lists.
+void TestElementLists::themeCost_data() {
+    QTest::addColumn<QString>("list1");
+    QTest::addColumn<QString>("list2");
+    QTest::addColumn<QString>("problem"); // a part of the reason; empty when within
+
+    QTest::newRow("ordinary") << "[1-20]"
+                              << "[a-t]" << QString();
+    QTest::newRow("ten thousand elements")
+        << QString("[1-1000],").repeated(9) + "[1-999]" << QString() << QString();
+    // Numbers as the French reader reads them, with the locale's group separator.
+    const auto fr = [](qint64 n) { return QLocale(QLocale::French).toString(n); };
+    QTest::newRow("one element more") << QString("[1-1000],").repeated(10) << QString()
+                                      << "sa liste 1 compte " + fr(10001) + " éléments";
+    QTest::newRow("list 2 too") << "a" << QString("[1-1000],").repeated(11)
+                                << "sa liste 2 compte " + fr(11001) + " éléments";
+    QTest::newRow("few elements, long ones") << QString(300 * 1024, u'x') << QString()
+                                             << "ses listes font " + fr(307200) + " caractères";
+    QTest::newRow("both lists together") << QString(150 * 1024, u'x') << QString(150 * 1024, u'y')
+                                         << "ses listes font " + fr(307200) + " caractères";
+}
+
+void TestElementLists::themeCost() {
+    QFETCH(QString, list1);
+    QFETCH(QString, list2);
+    QFETCH(QString, problem);
+    std::int64_t characters = -1;
+    const QString found = themes::ThemeCostProblem(list1, list2, &characters);
+    QCOMPARE(characters, themes::ExpandRanges(list1).size() + themes::ExpandRanges(list2).size());
+    if (problem.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(problem), qPrintable(found));
 }
 
 // Lists far longer than a stored one (the editor holds whatever is typed or

@@ -1004,6 +1004,40 @@ private slots:
         QCOMPARE(readBytes(m_path), before);
     }
 
+    // Every change a write can make, in one batch: one write of the file, the
+    // same bytes as the batch gives in memory, and the single requests are
+    // batches of one change.
+    void batchMakesEveryKindOfChange() {
+        using Kind = settings::ProfileEdit::Kind;
+        const QByteArray before("; haut\r\n[A]\r\nx=1\r\n[B]\r\ny=2\r\n[C]\r\nz=3\r\n");
+        writeBytes(m_path, before);
+        const QList<settings::ProfileEdit> edits{
+            {Kind::RemoveSection, "b", {}, {}, {}},
+            {Kind::SetKey, "A", "x", "9", {}},
+            {Kind::RenameKey, "C", "Z", "w", {}},
+            {Kind::RemoveKey, "A", "absent", {}, {}},
+            {Kind::ReplaceSection, "D", {}, {}, {{"k", "v"}}},
+        };
+        const QByteArray after("; haut\r\n[A]\r\nx=9\r\n[C]\r\nw=3\r\n[D]\r\nk=v\r\n");
+        QCOMPARE(settings::editProfileBytes(before, edits), std::optional<QByteArray>(after));
+        QVERIFY(settings::editProfile(m_path, edits));
+        QCOMPARE(readBytes(m_path), after);
+
+        // A refused change refuses the batch, whatever its place.
+        QList<settings::ProfileEdit> refused = edits;
+        refused.append({Kind::SetKey, "A", "bad", "line\nbreak", {}});
+        QCOMPARE(settings::editProfileBytes(before, refused), std::nullopt);
+        writeBytes(m_path, before);
+        settings::WriteFailure why = settings::WriteFailure::None;
+        QVERIFY(!settings::editProfile(m_path, refused, &why));
+        QCOMPARE(why, settings::WriteFailure::Refused);
+        QCOMPARE(readBytes(m_path), before);
+
+        // A section removed by the single request is the batch's RemoveSection.
+        QCOMPARE(settings::writeProfileBytes(before, "b", std::nullopt, std::nullopt),
+                 settings::editProfileBytes(before, {edits.first()}));
+    }
+
     void storableKeyNames_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("storable");

@@ -2,6 +2,8 @@
 // brought into the settings file with its questions; refusals leave the
 // settings file as it was.
 #include "GameFixture.h"
+#include "decks/FolderImport.h"
+#include "platform/Dialogs.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SortedListBox.h"
 #include "settings/AnsiText.h"
@@ -9,13 +11,17 @@
 #include "support/Files.h"
 #include "themes/ThemeFile.h"
 #include "themes/ThemeImport.h"
+#include "themes/ThemeLanguages.h"
 #include "themes/ThemeStore.h"
 #include "themes/frmEditeur.h"
+#include "themes/frmEditeurMenu.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -131,11 +137,58 @@ private slots:
                                  << "1-2 et 3-4.cartapareil";
         QTest::newRow("leading dots") << "..caché"
                                       << "caché.cartapareil";
+        QTest::newRow("line break and tab") << "Une\nligne\tde plus"
+                                            << "Une-ligne-de plus.cartapareil";
+        QTest::newRow("DEL and a C1 control")
+            << QStringLiteral("a\u007fb\u0085c") << "a-b-c.cartapareil";
+        QTest::newRow("nothing left") << " .. "
+                                      << "theme.cartapareil";
     }
     void defaultFileName() {
         QFETCH(QString, name);
         QFETCH(QString, file);
         QCOMPARE(themes::DefaultThemeFileName(name), file);
+    }
+
+    // Decks and themes name their files by one rule: a deck's folder is named
+    // as a theme's file, less the suffix.
+    void deckFolderNameFollowsTheSameRule_data() { defaultFileName_data(); }
+    void deckFolderNameFollowsTheSameRule() {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        const QString deck = decks::DeckFolderName(name);
+        if (file == "theme.cartapareil")
+            QCOMPARE(deck, QStringLiteral("Images"));
+        else
+            QCOMPARE(deck + QStringLiteral(".cartapareil"), file);
+    }
+
+    // A name the editor takes travels whole: exported, then imported into
+    // another game; only the file's name is made safe.
+    void namesTheEditorTakesComeBackIntact_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("slash") << "Maths 1/2";
+        QTest::newRow("backslash and dots") << "..\\x";
+        QTest::newRow("brackets inside") << "Plages [a-b] ; fin";
+    }
+    void namesTheEditorTakesComeBackIntact() {
+        QFETCH(QString, name);
+        QCOMPARE(themes::ThemeNameProblem(name), QString());
+        QTemporaryDir dir;
+        const themes::ThemeRecord theme =
+            themes::ThemeFromValue(name, kChiffres, [](const QString&) { return true; });
+        const QString file = dir.filePath(themes::DefaultThemeFileName(name));
+        QCOMPARE(QFileInfo(file).dir().path(), dir.path());
+        QCOMPARE(themes::WriteThemeFile(file, {theme}), QString());
+
+        const QString iniPath = dir.filePath("Cartapareil.ini");
+        fakes::Dialogs dialogs;
+        dialogs.messageAnswers = {kAnswerYes};
+        const themes::ThemeImportResult result =
+            themes::ImportThemeFiles(dialogs, nullptr, {file}, iniPath);
+        QVERIFY(result.written);
+        QCOMPARE(settings::readProfileSection(iniPath, themes::kThemesSection),
+                 (QList<std::pair<QString, QString>>{{name, kChiffres}}));
     }
 
     // --- Refusals: told with the file and the reason, nothing written -------
@@ -185,10 +238,29 @@ private slots:
             << QByteArray(
                    "[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;x;\r\n=Arial;;50;0,0,0/0,0,0;y;\r\n")
             << "ne peut pas être enregistré";
-        QTest::newRow("name with a slash")
-            << QByteArray("[Th\xe8mes]\r\n1/2=Arial;;50;0,0,0/0,0,0;x;\r\n") << "barre oblique";
-        QTest::newRow("name with a backslash")
-            << QByteArray("[Th\xe8mes]\r\n..\\x=Arial;;50;0,0,0/0,0,0;x;\r\n") << "barre oblique";
+        // Ranges a thousand times over: 11,001 elements from 99 characters.
+        QTest::newRow("a list past ten thousand elements")
+            << QByteArray("[Th\xe8mes]\r\nPetit=Arial;;50;0,0,0/0,0,0;x;\r\nImmense=Arial;;50;"
+                          "0,0,0/0,0,0;") +
+                   QByteArray("[1-1000],").repeated(11) + QByteArray(";\r\n")
+            << "le thème « Immense » est trop grand : sa liste 1 compte";
+        QTest::newRow("list 2 past ten thousand elements")
+            << QByteArray("[Th\xe8mes]\r\nImmense=Arial;;50;0,0,0/0,0,0;x;") +
+                   QByteArray("[1-1000],").repeated(11) + QByteArray("\r\n")
+            << "sa liste 2 compte";
+        // Each theme within its bounds (10,000 elements, 79,999 characters),
+        // 220 of them past what all the themes of a file may hold.
+        QTest::newRow("themes together past the bound of a file") << [] {
+            QByteArray file("[Th\xe8mes]\r\n");
+            for (int i = 0; i < 220; ++i)
+                file += "T" + QByteArray::number(i) + "=Arial;;50;0,0,0/0,0,0;" +
+                        QByteArray("[1000000-1000999],").repeated(9) + "[1000000-1000999];\r\n";
+            return file;
+        }() << "avec le thème « T209 », ses thèmes font ensemble plus de";
+        QTest::newRow("a languages line that names no language")
+            << QByteArray("[Th\xe8mes]\r\nA=Arial;;50;0,0,0/0,0,0;x;\r\n[Langues]\r\na=anglais,"
+                          "fr\r\n")
+            << "la langue du thème « A »";
     }
     void refusals() {
         QFETCH(QByteArray, content);
@@ -323,6 +395,200 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(dialogs.messages.last().text.contains(iniPath));
         QVERIFY(readBytes(iniPath) == big);
+    }
+
+    // --- Languages travel with their themes -----------------------------------
+
+    void languagesRoundTrip_data() {
+        QTest::addColumn<QString>("languages"); // of the exported theme
+        QTest::addColumn<QString>("line");      // its line in the theme file; empty: none
+        QTest::newRow("list 1 in English") << "en,fr"
+                                           << "en,fr";
+        QTest::newRow("both lists") << "de,es"
+                                    << "de,es";
+        QTest::newRow("French, no line") << ""
+                                         << "";
+        QTest::newRow("written French, no line") << "fr,fr"
+                                                 << "";
+    }
+    void languagesRoundTrip() {
+        QFETCH(QString, languages);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        themes::ThemeRecord theme =
+            themes::ThemeFromValue("Animaux", kLettres, [](const QString&) { return true; });
+        theme.sLanguages = languages;
+        const QString file = dir.filePath("Animaux.cartapareil");
+        QCOMPARE(themes::WriteThemeFile(file, {theme}), QString());
+        const QString expected =
+            QStringLiteral("[Thèmes]\r\nAnimaux=") + kLettres + QStringLiteral("\r\n") +
+            (line.isEmpty()
+                 ? QString()
+                 : QStringLiteral("[Langues]\r\nAnimaux=") + line + QStringLiteral("\r\n"));
+        QCOMPARE(settings::decodeAnsi(readBytes(file)), expected);
+        const themes::ThemeFileContents read = themes::ReadThemeFile(file);
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.themes.first().languages, line);
+    }
+
+    // Import writes the languages with the themes, in the same single write:
+    // a line for a theme read in another language, none for a French one,
+    // even where the theme it replaces had one.
+    void importWritesTheLanguagesInTheSameWrite() {
+        QTemporaryDir dir;
+        const QString iniPath = dir.filePath("Cartapareil.ini");
+        QVERIFY(writeBytes(iniPath, ini(QStringLiteral("[Thèmes]\r\nChiffres=") + kChiffres +
+                                        QStringLiteral("\r\nLettres=") + kLettres +
+                                        QStringLiteral("\r\n[Langues]\r\nchiffres=de,de\r\n"))));
+        QTemporaryDir elsewhere;
+        const QString file = elsewhere.filePath("deux.cartapareil");
+        QVERIFY(writeBytes(file, ini(QStringLiteral("[Thèmes]\r\nChiffres=") + kLettres +
+                                     QStringLiteral("\r\nLettres=") + kChiffres +
+                                     QStringLiteral("\r\nNouveau=") + kLettres +
+                                     QStringLiteral("\r\n[Langues]\r\nlettres=EN-gb,fr\r\n"
+                                                    "Nouveau=fr,it\r\n"))));
+        WriteCounter writes(dir.path(), "Cartapareil.ini");
+        QVERIFY(writes.valid());
+        fakes::Dialogs dialogs;
+        dialogs.messageAnswers = {kAnswerYes};
+        dialogs.choiceAnswers = {0, 0};
+        const themes::ThemeImportResult result =
+            themes::ImportThemeFiles(dialogs, nullptr, {file}, iniPath);
+        QVERIFY(result.written);
+        QCOMPARE(result.languages, QStringList({"", "en,fr", "fr,it"}));
+        QCOMPARE(writes.count(), 1);
+        QCOMPARE(settings::decodeAnsi(readBytes(iniPath)),
+                 QStringLiteral("[Thèmes]\r\nChiffres=") + kLettres +
+                     QStringLiteral("\r\nLettres=") + kChiffres + QStringLiteral("\r\nNouveau=") +
+                     kLettres +
+                     QStringLiteral("\r\n[Langues]\r\nLettres=en,fr\r\nNouveau=fr,it\r\n"));
+    }
+
+    // --- Export writes over nothing the game keeps -----------------------------
+
+    // A name typed without the suffix: the box is given the suffix, and when
+    // the box still gave the name without it, the file that would be replaced
+    // is asked about.
+    void exportAsksAboutTheFileItWrites() {
+        fixture::Game g;
+        QVERIFY(writeBytes(
+            g.programDir() + "/Cartapareil.ini",
+            ini(QStringLiteral("[Thèmes]\r\nChiffres=") + kChiffres + QStringLiteral("\r\n"))));
+        auto& w = g.load();
+        QTemporaryDir outside;
+        const QString existing = outside.filePath("X.cartapareil");
+        QVERIFY(writeBytes(existing, "à garder"));
+        g.platform.dialogs.saveAnswers = {outside.filePath("X"), outside.filePath("X")};
+        g.platform.dialogs.messageAnswers = {kAnswerNo, kAnswerYes};
+        g.platform.dialogs.modalActions.push_back([&](QDialog& window) {
+            auto& editor = static_cast<themes::frmEditeur&>(window);
+            editor.selectThemeLine(editor.lstThemes->findExact("Chiffres"));
+            themes::ExportSelectedTheme(editor, g.platform.dialogs);
+            QCOMPARE(readBytes(existing), QByteArray("à garder"));
+            themes::ExportSelectedTheme(editor, g.platform.dialogs);
+        });
+        QTest::keyClick(&w, Qt::Key_F9);
+        QCOMPARE(g.platform.dialogs.saveSuffixes, QStringList({"cartapareil", "cartapareil"}));
+        QCOMPARE(g.platform.dialogs.messages.size(), 2);
+        QCOMPARE(g.platform.dialogs.messages.first().text,
+                 QStringLiteral("Le fichier « %1 » existe déjà.\n\nLe remplacer ?").arg(existing));
+        QCOMPARE(themes::ReadThemeFile(existing).themes.first().value, kChiffres);
+    }
+
+    // The real save box: a name typed without a suffix is asked about with the
+    // suffix the box is given, before anything is chosen.
+    void realSaveBoxAsksAboutTheNameWithItsSuffix() {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("X.cartapareil"), "à garder"));
+        QString asked;
+        bool typed = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                auto* name = box ? box->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+                if (!name)
+                    return;
+                name->setText("X");
+                typed = true;
+                // The question the box asks, answered No; then the box is closed.
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        if (auto* question =
+                                qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                            asked = question->text();
+                            question->reject();
+                        }
+                        QMetaObject::invokeMethod(
+                            qApp,
+                            [] {
+                                if (auto* still = qobject_cast<QFileDialog*>(
+                                        QApplication::activeModalWidget()))
+                                    still->reject();
+                            },
+                            Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
+                static_cast<QDialog*>(box)->accept(); // the box's own accept, with its checks
+            },
+            Qt::QueuedConnection);
+        platform::QtDialogs dialogs;
+        const QString chosen = dialogs.saveFileBox(
+            nullptr, QStringLiteral("Exporter le thème"), dir.filePath("Chiffres.cartapareil"),
+            QStringLiteral("Thèmes Cartapareil (*.cartapareil)"), "cartapareil");
+        QVERIFY(typed);
+        QVERIFY2(asked.contains("X.cartapareil"), qPrintable(asked));
+        QCOMPARE(chosen, QString());
+        QCOMPARE(readBytes(dir.filePath("X.cartapareil")), QByteArray("à garder"));
+    }
+
+    void exportNeverWritesOverWhatTheGameKeeps_data() {
+        QTest::addColumn<QString>("target"); // in the program folder, "@" for it
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the settings file") << "@/Cartapareil.ini"
+                                           << "fichier des thèmes du jeu";
+        QTest::newRow("through ..") << "@/Animaux/../Cartapareil.ini"
+                                    << "fichier des thèmes";
+        QTest::newRow("through a link") << "link"
+                                        << "fichier des thèmes du jeu";
+        QTest::newRow("a default picture, before it exists") << "@/dos_defaut.jpg"
+                                                             << "lit à son démarrage";
+        QTest::newRow("a picture of a deck") << "@/Animaux/chat.jpg"
+                                             << "dossier du jeu";
+    }
+    void exportNeverWritesOverWhatTheGameKeeps() {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        fixture::Game g;
+        const QString iniPath = g.programDir() + "/Cartapareil.ini";
+        const QByteArray before =
+            ini(QStringLiteral("[Thèmes]\r\nChiffres=") + kChiffres +
+                QStringLiteral("\r\nLettres=") + kLettres + QStringLiteral("\r\n"));
+        QVERIFY(writeBytes(iniPath, before));
+        QVERIFY(QDir(g.programDir()).mkdir("Animaux"));
+        QVERIFY(writeBytes(g.programDir() + "/Animaux/chat.jpg", "une image"));
+        QTemporaryDir outside;
+        if (target == "link") {
+            target = outside.filePath("lien.cartapareil");
+            QVERIFY(QFile::link(iniPath, target));
+        }
+        target.replace("@", g.programDir());
+        const QByteArray targetBefore = readBytes(target);
+        auto& w = g.load();
+        g.platform.dialogs.saveAnswers = {target};
+        g.platform.dialogs.messageAnswers = {kAnswerYes};
+        g.platform.dialogs.modalActions.push_back([&](QDialog& window) {
+            auto& editor = static_cast<themes::frmEditeur&>(window);
+            editor.selectThemeLine(editor.lstThemes->findExact("Chiffres"));
+            themes::ExportSelectedTheme(editor, g.platform.dialogs);
+        });
+        QTest::keyClick(&w, Qt::Key_F9);
+        QCOMPARE(readBytes(iniPath), before);
+        QCOMPARE(readBytes(target), targetBefore);
+        QCOMPARE(g.platform.dialogs.messages.size(), 1);
+        QVERIFY2(g.platform.dialogs.messages.first().text.contains(reason),
+                 qPrintable(g.platform.dialogs.messages.first().text));
     }
 
     // --- In the windows ------------------------------------------------------

@@ -3,6 +3,7 @@
 // readings shared by the deal and the editor.
 #include "platform/Fonts.h"
 #include "settings/modReadWriteINI.h"
+#include "themes/ElementList.h"
 #include "themes/ThemeLook.h"
 #include "themes/ThemeStore.h"
 
@@ -127,6 +128,8 @@ private slots:
     void fieldCount_data();
     void fieldCount();
     void shortValueKeepsTheOtherThemes();
+    void themesPastTheBoundsLoadUnexpanded();
+    void themesPastTheFileBoundLoadUnexpanded();
     void sizeField_data();
     void sizeField();
     void editorListIsDisabledWhileLoading();
@@ -212,6 +215,52 @@ void tst_ThemeStore::keysLoadInFileOrderWithTheirFields() {
     for (int i = 1; i < store.gameList.size(); ++i)
         QCOMPARE(store.gameList[i].second, 1);
     QCOMPARE(store.clears, 1);
+}
+
+// A theme that would cost more than any real one is listed and kept whole,
+// but is not expanded, so it is not dealt: the others load as ever.
+void tst_ThemeStore::themesPastTheBoundsLoadUnexpanded() {
+    Store store;
+    const QByteArray huge = QByteArray("[1-1000],").repeated(11);
+    QVERIFY(store.writeThemes({"Immense=Arial;;50;0,0,0/0,0,0;" + huge + ";",
+                               "Chiffres=Arial;;50;0,0,0/0,0,0;[1-20];",
+                               "Seconde=Arial;;50;0,0,0/0,0,0;[1-20];" + huge}));
+    store.load();
+    QCOMPARE(store.editor.names, QStringList({"Immense", "Chiffres", "Seconde"}));
+    QCOMPARE(store.gameNames(), QStringList({kRandom, QStringLiteral("Chiffres")}));
+    for (const char* name : {"Immense", "Seconde"}) {
+        const ThemeRecord& theme = aThemes[FindTheme(QString::fromLatin1(name))];
+        QVERIFY(theme.sList1Expanded.isEmpty());
+        QVERIFY(theme.sList2Expanded.isEmpty());
+    }
+    QCOMPARE(aThemes[FindTheme("Immense")].sList1, QString::fromLatin1(huge));
+    QCOMPARE(aThemes[FindTheme("Seconde")].sList2, QString::fromLatin1(huge));
+    QCOMPARE(CountElements(aThemes[FindTheme("Chiffres")].sList1Expanded), 20L);
+}
+
+// All the themes of a file together expand to a bounded size: past it, the
+// last themes are kept unexpanded.
+void tst_ThemeStore::themesPastTheFileBoundLoadUnexpanded() {
+    Store store;
+    // 10,000 elements and 79,999 characters each: 209 of them fit in the 16 Mi
+    // characters.
+    const QByteArray list =
+        QByteArray("[1000000-1000999],").repeated(9) + QByteArray("[1000000-1000999]");
+    QList<QByteArray> entries;
+    for (int i = 0; i < 220; ++i)
+        entries << "T" + QByteArray::number(i) + "=Arial;;50;0,0,0/0,0,0;" + list + ";";
+    QVERIFY(store.writeThemes(entries));
+    store.load();
+    QCOMPARE(store.editor.names.size(), 220);
+    const qsizetype playable = store.gameNames().size() - 1;
+    QCOMPARE(playable, qsizetype(kMaxCollectionCharacters / 79999));
+    QCOMPARE(store.gameNames().last(), QStringLiteral("T%1").arg(playable - 1));
+    qint64 characters = 0;
+    for (const ThemeRecord& theme : aThemes)
+        characters += theme.sList1Expanded.size() + theme.sList2Expanded.size();
+    QVERIFY(characters <= kMaxCollectionCharacters);
+    QVERIFY(aThemes[FindTheme("T219")].sList1Expanded.isEmpty());
+    QCOMPARE(aThemes[FindTheme("T219")].sList1, QString::fromLatin1(list));
 }
 
 void tst_ThemeStore::emptyValueIsOnlyInTheEditorList() {

@@ -4,10 +4,12 @@
 #include "settings/AnsiText.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace themes {
 
@@ -24,26 +26,6 @@ namespace {
 // expands in milliseconds. Character ranges never reach the limit (at most 256
 // codes).
 constexpr std::int64_t kMaxRangeElements = 1000;
-
-// The integers lower..upper joined by ",", or nothing when the range is empty
-// or too large.
-QString numberRange(std::int32_t lower, std::int32_t upper) {
-    // 64 bits: upper - lower overflows 32 bits for bounds of opposite signs, and
-    // the loop must be able to step past the largest 32-bit value.
-    const std::int64_t count = std::int64_t{upper} - lower + 1;
-    if (count < 1 || count > kMaxRangeElements)
-        return {};
-    QString expansion;
-    expansion.reserve(count * 12);
-    char digits[16];
-    for (std::int64_t n = lower; n <= upper; ++n) {
-        if (n != lower)
-            expansion.append(u',');
-        const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        expansion.append(QLatin1StringView(digits, end - digits));
-    }
-    return expansion;
-}
 
 // The characters whose Windows-1252 codes run from that of the lower bound's
 // first character to that of the upper bound's, joined by ",". The settings file
@@ -111,9 +93,17 @@ QString characterRange(QStringView lowerBound, QStringView upperBound) {
     return expansion;
 }
 
-// What one bracket's inside stands for: a range of numbers, a range of
+// What one bracket's inside stands for: a range of numbers (kept as its
+// bounds, so that it can be measured without being written out), a range of
 // characters, or nothing.
-QString expandInside(QStringView inside) {
+struct RangeOf {
+    bool numbers = false;
+    std::int32_t lower = 0;
+    std::int32_t upper = 0;
+    QString characters; // of a character range; empty for nothing
+};
+
+RangeOf expandInside(QStringView inside) {
     const qsizetype dash = inside.indexOf(u'-');
     if (dash < 0 || inside.indexOf(u'-', dash + 1) >= 0)
         return {}; // not exactly two bounds
@@ -131,11 +121,39 @@ QString expandInside(QStringView inside) {
         const std::optional<std::int32_t> upper = conv::toInt32(upperBound);
         if (!lower || !upper)
             return {};
-        return numberRange(*lower, *upper);
+        const std::int64_t count = std::int64_t{*upper} - *lower + 1;
+        if (count < 1 || count > kMaxRangeElements)
+            return {};
+        return {true, *lower, *upper, {}};
     }
     if (!lowerIsNumber && !upperIsNumber && !lowerBound.isEmpty())
-        return characterRange(lowerBound, upperBound);
+        return {false, 0, 0, characterRange(lowerBound, upperBound)};
     return {};
+}
+
+// The characters of the decimal numbers from 1 to n (n >= 0), without separators.
+std::int64_t digitsUpTo(std::int64_t n) {
+    std::int64_t total = 0;
+    std::int64_t first = 1;
+    for (int digits = 1; first <= n; ++digits, first *= 10)
+        total += (std::min(n, first * 10 - 1) - first + 1) * digits;
+    return total;
+}
+
+// The characters of the integers lower..upper written in decimal and joined by ",".
+std::int64_t numberRangeSize(std::int64_t lower, std::int64_t upper) {
+    const std::int64_t count = upper - lower + 1;
+    std::int64_t digits = 0;
+    if (upper >= 0)
+        digits += digitsUpTo(upper) - digitsUpTo(std::max<std::int64_t>(lower, 1) - 1) +
+                  (lower <= 0 ? 1 : 0); // the 0
+    if (lower < 0) {
+        // -n takes the characters of n and its sign.
+        const std::int64_t high = -lower;
+        const std::int64_t low = upper < 0 ? -upper : 1;
+        digits += digitsUpTo(high) - digitsUpTo(low - 1) + (high - low + 1);
+    }
+    return digits + count - 1;
 }
 
 void letPendingEventsRun() {
@@ -170,11 +188,11 @@ void letPendingEventsRun() {
 // another reading is an append, not a copy of everything after it: every
 // character is moved a bounded number of times and the time grows with the
 // size of the output, however many ranges the list holds.
-QString ExpandRanges(const QString& text) {
-    // Most lists hold no range at all: they are their own expansion.
-    if (!text.contains(u'['))
-        return text;
+namespace {
 
+// Walks the ranges of a text as described above and hands the sink the finished
+// text piece by piece, in order: plain text, and number ranges by their bounds.
+template <typename Sink> void WalkRanges(const QString& text, Sink& sink) {
     const auto reversed = [](QStringView forwards) {
         QString backwards(forwards.size(), Qt::Uninitialized);
         std::reverse_copy(forwards.begin(), forwards.end(), backwards.begin());
@@ -187,7 +205,6 @@ QString ExpandRanges(const QString& text) {
         std::reverse_copy(forwards.begin(), forwards.end(), to.begin() + at);
     };
 
-    QString finished;                // holds no "["
     QString unread = reversed(text); // its last character is the next to read
     QString inside;                  // of the current brackets, kept for the next ones
 
@@ -197,19 +214,96 @@ QString ExpandRanges(const QString& text) {
         if (open < 0 || close < 0)
             break;
 
-        appendReversed(finished, QStringView(unread).mid(open + 1));
+        sink.text(reversed(QStringView(unread).mid(open + 1)));
         inside.resize(0);
         appendReversed(inside, QStringView(unread).mid(close + 1, open - close - 1));
-        const QString expansion = expandInside(inside);
+        const RangeOf range = expandInside(inside);
         unread.truncate(close);
-        if (expansion.contains(u'['))
-            appendReversed(unread, expansion); // to be read again
+        if (range.numbers)
+            sink.numbers(range.lower, range.upper);
+        else if (range.characters.contains(u'['))
+            appendReversed(unread, range.characters); // to be read again
         else
-            finished.append(expansion); // a "]" in it can only be a stray one
-        letPendingEventsRun();
+            sink.text(range.characters); // a "]" in it can only be a stray one
+        sink.rangeDone();
     }
-    appendReversed(finished, unread);
-    return finished;
+    sink.text(reversed(unread));
+}
+
+// Builds the expansion.
+struct ExpansionText {
+    QString finished; // holds no "["
+
+    void text(QStringView piece) { finished.append(piece); }
+    void numbers(std::int32_t lower, std::int32_t upper) {
+        char digits[16];
+        for (std::int64_t n = lower; n <= upper; ++n) {
+            if (n != lower)
+                finished.append(u',');
+            const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+            finished.append(QLatin1StringView(digits, end - digits));
+        }
+    }
+    void rangeDone() { letPendingEventsRun(); }
+};
+
+// Only counts it: number ranges, the only ones that grow large, are counted
+// from their bounds; no event runs, so that a count is cheap and safe anywhere.
+struct ExpansionCount {
+    ExpansionSize size;
+    std::int64_t commas = 0;
+
+    void text(QStringView piece) {
+        size.characters += piece.size();
+        commas += piece.count(u',');
+    }
+    void numbers(std::int32_t lower, std::int32_t upper) {
+        size.characters += numberRangeSize(lower, upper);
+        commas += std::int64_t{upper} - lower;
+    }
+    void rangeDone() {}
+};
+
+} // namespace
+
+QString ExpandRanges(const QString& text) {
+    // Most lists hold no range at all: they are their own expansion.
+    if (!text.contains(u'['))
+        return text;
+    ExpansionText expansion;
+    WalkRanges(text, expansion);
+    return expansion.finished;
+}
+
+ExpansionSize MeasureExpansion(const QString& text) {
+    ExpansionCount count;
+    if (!text.contains(u'['))
+        count.text(text);
+    else
+        WalkRanges(text, count);
+    count.size.elements = count.size.characters == 0 ? 0 : count.commas + 1;
+    return count.size;
+}
+
+QString ThemeCostProblem(const QString& list1, const QString& list2, std::int64_t* characters) {
+    const ExpansionSize first = MeasureExpansion(list1);
+    const ExpansionSize second = MeasureExpansion(list2);
+    if (characters)
+        *characters = first.characters + second.characters;
+    const QLocale french(QLocale::French);
+    for (const auto& [list, size] : {std::pair{1, first}, std::pair{2, second}}) {
+        if (size.elements > kMaxListElements)
+            return QStringLiteral("sa liste %1 compte %2 éléments une fois ses plages "
+                                  "développées ; une liste en a au plus %3")
+                .arg(list)
+                .arg(french.toString(qint64(size.elements)), french.toString(kMaxListElements));
+    }
+    if (first.characters + second.characters > kMaxThemeCharacters)
+        return QStringLiteral("ses listes font %1 caractères une fois leurs plages développées ; "
+                              "un thème en a au plus %2")
+            .arg(french.toString(qint64(first.characters + second.characters)),
+                 french.toString(kMaxThemeCharacters));
+    return {};
 }
 
 long CountElements(const QString& expanded) {

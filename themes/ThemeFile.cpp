@@ -1,11 +1,18 @@
 #include "themes/ThemeFile.h"
 
+#include "platform/DataFolder.h"
+#include "platform/FileNames.h"
 #include "settings/AnsiText.h"
 #include "settings/ProfileFile.h"
 #include "settings/modReadWriteINI.h"
+#include "themes/ElementList.h"
+#include "themes/ThemeLanguages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QSaveFile>
 
 namespace themes {
@@ -34,13 +41,37 @@ ThemeFileContents refused(const QString& why) {
     return {{}, why};
 }
 
+// A "Langues" value as the editor writes it: empty, or two language codes of
+// two or three small letters.
+bool IsLanguagesLine(const QString& line) {
+    if (line.isEmpty())
+        return true;
+    const QStringList codes = line.split(u',');
+    if (codes.size() != 2)
+        return false;
+    for (const QString& code : codes) {
+        if (code.size() < 2 || code.size() > 3)
+            return false;
+        for (const QChar c : code) {
+            if (c < u'a' || c > u'z')
+                return false;
+        }
+    }
+    return true;
+}
+
+// The languages line as the editor writes it: none when both lists are French.
+QString LanguagesLine(const QString& stored) {
+    return stored.isEmpty() ? QString() : WithListLanguage(stored, 1, ListLanguage(stored, 1));
+}
+
 } // namespace
 
-QString ThemeEntryProblem(const ThemeFileEntry& entry) {
+QString ThemeEntryProblem(const ThemeFileEntry& entry, std::int64_t* characters) {
     const QString shown = QStringLiteral("« ") + entry.name + QStringLiteral(" »");
-    if (entry.name.contains(u'/') || entry.name.contains(u'\\'))
-        return QStringLiteral("le nom du thème %1 contient une barre oblique (/ ou \\)").arg(shown);
-    if (!modReadWriteINI::IsStorableIniKey(entry.name))
+    // The editor's own rule: a name it takes travels intact, "/" included;
+    // only the file's name is made safe.
+    if (!ThemeNameProblem(entry.name).isEmpty())
         return QStringLiteral("le nom du thème %1 ne peut pas être enregistré dans le fichier des "
                               "thèmes")
             .arg(shown);
@@ -50,20 +81,28 @@ QString ThemeEntryProblem(const ThemeFileEntry& entry) {
         return QStringLiteral("la valeur du thème %1 contient un saut de ligne, que le fichier "
                               "des thèmes ne sait pas garder")
             .arg(shown);
-    // Ranges multiply a list several hundred times when it is expanded: a
-    // file from someone else is held to what a real theme needs, so that
-    // bringing it in cannot exhaust the memory.
+    // Checked before anything is split or measured: a real theme is far shorter.
     if (entry.value.size() > kMaxThemeFileValue)
         return QStringLiteral("la valeur du thème %1 est trop longue (%2 caractères ; un thème "
                               "en a au plus %3)")
             .arg(shown)
             .arg(entry.value.size())
             .arg(kMaxThemeFileValue);
-    const qsizetype fields = entry.value.count(u';') + 1;
-    if (fields < 5 || fields > 6)
+    const QList<QStringView> fields = QStringView(entry.value).split(u';');
+    if (fields.size() < 5 || fields.size() > 6)
         return QStringLiteral("la valeur du thème %1 n'est pas celle d'un thème (police;style;"
                               "taille;couleurs;liste 1;liste 2)")
             .arg(shown);
+    // Ranges multiply a list up to a thousand times when it is expanded: a
+    // theme that would cost more than any real one is refused here, so that
+    // bringing it in cannot fill the memory, now or at a later start.
+    const QString list2 = fields.size() == 6 ? fields[5].toString() : QString();
+    if (const QString cost = ThemeCostProblem(fields[4].toString(), list2, characters);
+        !cost.isEmpty())
+        return QStringLiteral("le thème %1 est trop grand : %2").arg(shown, cost);
+    if (!IsLanguagesLine(entry.languages))
+        return QStringLiteral("la langue du thème %1 (« %2 ») n'est pas un code de langue")
+            .arg(shown, entry.languages.left(40));
     return {};
 }
 
@@ -111,11 +150,29 @@ ThemeFileContents ReadThemeFile(const QString& path) {
         return refused(
             QStringLiteral("sa section « %1 » ne contient aucun thème").arg(kThemesSection));
 
+    // A theme's line is found as the game finds it: ignoring case, the first
+    // of equal names.
+    QHash<QString, QString> languageOf;
+    for (const auto& [name, line] : text.section(kLanguagesSection)) {
+        if (!languageOf.contains(name.toCaseFolded()))
+            languageOf.insert(name.toCaseFolded(), line);
+    }
+
     ThemeFileContents contents;
+    std::int64_t budget = kMaxCollectionCharacters;
     for (const auto& [name, value] : entries) {
-        const ThemeFileEntry entry{name, value};
-        if (const QString problem = ThemeEntryProblem(entry); !problem.isEmpty())
+        const ThemeFileEntry entry{name, value,
+                                   LanguagesLine(languageOf.value(name.toCaseFolded()))};
+        std::int64_t characters = 0;
+        if (const QString problem = ThemeEntryProblem(entry, &characters); !problem.isEmpty())
             return refused(problem);
+        budget -= characters;
+        if (budget < 0)
+            return refused(
+                QStringLiteral("avec le thème « %1 », ses thèmes font ensemble plus "
+                               "de %2 caractères une fois leurs plages développées, "
+                               "plus que le jeu n'en garde")
+                    .arg(name, QLocale(QLocale::French).toString(kMaxCollectionCharacters)));
         contents.themes.append(entry);
     }
     return contents;
@@ -123,8 +180,10 @@ ThemeFileContents ReadThemeFile(const QString& path) {
 
 QString WriteThemeFile(const QString& path, const QList<ThemeRecord>& themes) {
     QString text = u'[' + kThemesSection + QStringLiteral("]\r\n");
+    QString languages;
     for (const ThemeRecord& theme : themes) {
-        const ThemeFileEntry entry{theme.sName, ThemeValueText(theme)};
+        const ThemeFileEntry entry{theme.sName, ThemeValueText(theme),
+                                   LanguagesLine(theme.sLanguages)};
         if (settings::toAnsi(entry.name) != entry.name ||
             settings::toAnsi(entry.value) != entry.value || entry.value.contains(u'\r') ||
             entry.value.contains(u'\n') || entry.value.contains(QChar(0)))
@@ -134,7 +193,11 @@ QString WriteThemeFile(const QString& path, const QList<ThemeRecord>& themes) {
         if (const QString problem = ThemeEntryProblem(entry); !problem.isEmpty())
             return problem;
         text += entry.name + u'=' + entry.value + QStringLiteral("\r\n");
+        if (!entry.languages.isEmpty())
+            languages += entry.name + u'=' + entry.languages + QStringLiteral("\r\n");
     }
+    if (!languages.isEmpty())
+        text += u'[' + kLanguagesSection + QStringLiteral("]\r\n") + languages;
     const QByteArray bytes = settings::encodeAnsi(text);
     QSaveFile file(path);
     // Unbuffered, so that a write cut short shows in what write() returns.
@@ -150,17 +213,43 @@ QString WriteThemeFile(const QString& path, const QList<ThemeRecord>& themes) {
     return {};
 }
 
+namespace {
+
+// The path with links and ".." resolved, as far as it exists: a file not yet
+// there is named in its folder's resolved path.
+QString resolved(const QString& path) {
+    const QFileInfo info(path);
+    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                            : folder + u'/' + info.fileName();
+}
+
+} // namespace
+
+QString KeptFileProblem(const QString& path, const QString& programFolder,
+                        const QString& settingsFile) {
+    const QString target = resolved(path);
+    if (!settingsFile.isEmpty() && target == resolved(settingsFile))
+        return QStringLiteral("c'est le fichier des thèmes du jeu, qui garde tous vos thèmes ; "
+                              "choisissez un autre nom");
+    if (programFolder.isEmpty())
+        return {};
+    const QString folder = resolved(programFolder);
+    if (QFileInfo(target).absolutePath() == folder &&
+        platform::seededFileNames().contains(QFileInfo(target).fileName(), Qt::CaseInsensitive))
+        return QStringLiteral("c'est un fichier que le jeu lit à son démarrage ; choisissez un "
+                              "autre nom");
+    const QFileInfo info(target);
+    if ((info.exists() || info.isSymLink()) && target.startsWith(folder + u'/'))
+        return QStringLiteral("ce fichier est dans le dossier du jeu, qui le garde ; choisissez "
+                              "un autre nom ou un autre dossier");
+    return {};
+}
+
 QString DefaultThemeFileName(const QString& themeName) {
-    QString name = themeName.trimmed();
-    for (QChar& c : name) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20)
-            c = u'-';
-    }
-    while (name.startsWith(u'.'))
-        name.remove(0, 1);
-    if (name.isEmpty())
-        name = QStringLiteral("theme");
-    return name + u'.' + kThemeFileSuffix;
+    return platform::SafeFileName(themeName, QStringLiteral("theme")) + u'.' + kThemeFileSuffix;
 }
 
 QString NumberedName(const QString& name, const std::function<bool(const QString&)>& taken) {
@@ -188,6 +277,7 @@ ThemeImportPlan PlanThemeImport(
         if (clash < 0) {
             names.append(theme.name);
             plan.entries.append({theme.name, theme.value});
+            plan.languages.append(theme.languages);
             continue;
         }
         const QString numbered =
@@ -197,13 +287,15 @@ ThemeImportPlan PlanThemeImport(
             // The settings file keeps the spelling the name has there.
             plan.replaced.append(names[clash]);
             plan.entries.append({names[clash], theme.value});
+            plan.languages.append(theme.languages);
             break;
         case ClashAnswer::AddNumbered:
             names.append(numbered);
             plan.entries.append({numbered, theme.value});
+            plan.languages.append(theme.languages);
             break;
         case ClashAnswer::Cancel:
-            return {true, {}, {}};
+            return {true, {}, {}, {}};
         }
     }
     return plan;

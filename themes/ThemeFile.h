@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -23,7 +24,8 @@ constexpr qsizetype kMaxThemeFileValue = 64 * 1024;
 
 struct ThemeFileEntry {
     QString name;
-    QString value; // as stored: font;style;size;colours;list 1;list 2
+    QString value;     // as stored: font;style;size;colours;list 1;list 2
+    QString languages; // the lists' languages as the "Langues" section keeps them; empty: French
 };
 
 struct ThemeFileContents {
@@ -31,23 +33,35 @@ struct ThemeFileContents {
     QString problem;              // why the file is refused, in French; empty when it is read
 };
 
-// Reads every theme of the file, each value whole. Refuses, with the reason, a
-// file that cannot be read, is empty, too large or not text, has no "Thèmes"
-// section or no theme in it, or holds a theme the settings file could not
-// keep (see ThemeEntryProblem): then no theme is given.
+// Reads every theme of the file, each value whole, with its languages. Refuses,
+// with the reason, a file that cannot be read, is empty, too large or not
+// text, has no "Thèmes" section or no theme in it, holds a theme the settings
+// file could not keep or that costs too much (see ThemeEntryProblem), or
+// themes that together expand past kMaxCollectionCharacters: then no theme is
+// given.
 ThemeFileContents ReadThemeFile(const QString& path);
 
 // Why a theme read from a file is not taken, in French; empty when it is: a
-// name the settings file cannot hold or that holds a path separator, a value
-// longer than kMaxThemeFileValue or that is not the five or six fields of a
-// stored theme.
-QString ThemeEntryProblem(const ThemeFileEntry& entry);
+// name the editor would not take (ThemeNameProblem), a value longer than
+// kMaxThemeFileValue or that is not the five or six fields of a stored theme,
+// lists past the bounds of what a theme may cost (ThemeCostProblem), or a
+// languages line that names no language.
+// `characters`, when given, gets the length of the theme's lists expanded.
+QString ThemeEntryProblem(const ThemeFileEntry& entry, std::int64_t* characters = nullptr);
 
-// Writes the themes as a theme file, replacing the file at once or not at all.
-// Returns why it failed, in French; empty when written.
+// Writes the themes as a theme file, with their languages, replacing the file
+// at once or not at all. Returns why it failed, in French; empty when written.
 QString WriteThemeFile(const QString& path, const QList<ThemeRecord>& themes);
 
-// "NAME.cartapareil", with what a file name cannot hold replaced.
+// Why an export must not write at `path`, in French; empty when it may. The
+// program keeps its settings file and everything in its folder (decks,
+// default pictures, the program itself on a stick): none is ever written over,
+// and neither is a name the game reads at start-up, even before it exists.
+// Paths are compared once links and ".." are resolved.
+QString KeptFileProblem(const QString& path, const QString& programFolder,
+                        const QString& settingsFile);
+
+// "NAME.cartapareil", the name made safe for a file (platform::SafeFileName).
 QString DefaultThemeFileName(const QString& themeName);
 
 // "NAME (2)", or the next number that `taken` says is free.
@@ -59,7 +73,8 @@ struct ThemeImportPlan {
     bool cancelled = false;
     // What to write: the theme's name in the settings file, and its value.
     QList<std::pair<QString, QString>> entries;
-    QStringList replaced; // names whose theme is replaced
+    QStringList languages; // of each entry, at the same index; empty: French
+    QStringList replaced;  // names whose theme is replaced
 };
 
 // Decides the name of every incoming theme. A name already taken (ignoring

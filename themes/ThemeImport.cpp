@@ -4,6 +4,7 @@
 #include "settings/ProfileFile.h"
 #include "settings/modReadWriteINI.h"
 #include "themes/ThemeFile.h"
+#include "themes/ThemeLanguages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,7 +85,19 @@ ThemeImportResult ImportThemeFiles(platform::IDialogs& dialogs, QWidget* parent,
     if (plan.cancelled || plan.entries.isEmpty())
         return {};
 
-    if (!modReadWriteINI::WriteIniValues(iniPath, kThemesSection, plan.entries)) {
+    using Edit = modReadWriteINI::IniEdit;
+    QList<Edit> edits;
+    for (qsizetype i = 0; i < plan.entries.size(); ++i) {
+        const auto& [name, value] = plan.entries[i];
+        const QString& languages = plan.languages[i];
+        edits.append({Edit::Kind::SetKey, kThemesSection, name, value, {}});
+        edits.append({languages.isEmpty() ? Edit::Kind::RemoveKey : Edit::Kind::SetKey,
+                      kLanguagesSection,
+                      name,
+                      languages,
+                      {}});
+    }
+    if (!modReadWriteINI::EditIniFile(iniPath, edits)) {
         dialogs.messageBox(
             parent,
             QStringLiteral("Les thèmes n'ont pas pu être importés : le fichier des thèmes « %1 » "
@@ -94,7 +107,7 @@ ThemeImportResult ImportThemeFiles(platform::IDialogs& dialogs, QWidget* parent,
             platform::kOkOnly | platform::kExclamation, kImportTitle);
         return {};
     }
-    return {true, plan.entries, plan.replaced};
+    return {true, plan.entries, plan.replaced, plan.languages};
 }
 
 } // namespace themes

@@ -1,6 +1,7 @@
 #include "themes/ThemeStore.h"
 
 #include "platform/Conversions.h"
+#include "settings/AnsiText.h"
 #include "settings/modReadWriteINI.h"
 #include "themes/ElementList.h"
 #include "themes/ThemeLanguages.h"
@@ -36,8 +37,13 @@ float ReadFontSize(QStringView field) {
 // The record of one stored value. A value with fewer fields than written by
 // the program (edited by hand) keeps what it has; the missing fields read as
 // empty, so such a theme stays in the file's list even when it cannot be dealt.
+// The lists are expanded only when the theme is within the bounds of what a
+// theme may cost and its expansion fits in what is left of `budget`
+// (characters, taken from it); otherwise they are kept as stored, unexpanded,
+// so that the theme cannot be dealt but is still listed and saved whole.
 void ReadThemeValue(ThemeRecord& theme, const QString& value,
-                    const std::function<bool(const QString&)>& isInstalledFont) {
+                    const std::function<bool(const QString&)>& isInstalledFont,
+                    std::int64_t& budget) {
     const QList<QStringView> fields = QStringView(value).split(u';');
     const auto field = [&fields](qsizetype i) {
         return i < fields.size() ? fields[i].toString() : QString();
@@ -53,13 +59,17 @@ void ReadThemeValue(ThemeRecord& theme, const QString& value,
     theme.sStyle = field(1);
     theme.sColours = field(3);
     theme.sList1 = field(4);
-    theme.sList1Expanded = ExpandRanges(theme.sList1);
     // A seventh field means the value is not one the program wrote: its list 2
     // cannot be told apart from what follows, so the theme gets none.
-    if (fields.size() == kFieldCount) {
+    if (fields.size() == kFieldCount)
         theme.sList2 = field(5);
-        theme.sList2Expanded = ExpandRanges(theme.sList2);
-    }
+
+    std::int64_t characters = 0;
+    if (!ThemeCostProblem(theme.sList1, theme.sList2, &characters).isEmpty() || characters > budget)
+        return;
+    budget -= characters;
+    theme.sList1Expanded = ExpandRanges(theme.sList1);
+    theme.sList2Expanded = ExpandRanges(theme.sList2);
 }
 
 } // namespace
@@ -99,6 +109,9 @@ void LoadThemeEntries(const QList<std::pair<QString, QString>>& entries, const L
     // the table is the blank one, never half a table.
     std::vector<ThemeRecord> loaded;
     loaded.reserve(static_cast<std::size_t>(entries.size()));
+    // What all the expanded lists may hold together: a file that holds more
+    // (from someone else) still loads at once, its last themes unexpanded.
+    std::int64_t budget = kMaxCollectionCharacters;
     for (const auto& [key, value] : entries) {
         ThemeRecord& theme = loaded.emplace_back();
         theme.sName = key;
@@ -112,7 +125,7 @@ void LoadThemeEntries(const QList<std::pair<QString, QString>>& entries, const L
         }
         if (value.isEmpty())
             continue;
-        ReadThemeValue(theme, value, targets.isInstalledFont);
+        ReadThemeValue(theme, value, targets.isInstalledFont, budget);
 
         if (CountElements(theme.sList1Expanded) >= kPlayableElementCount && targets.xTempAddItem)
             targets.xTempAddItem(theme.sName, 1);
@@ -131,9 +144,32 @@ ThemeRecord ThemeFromValue(const QString& name, const QString& value,
                            const std::function<bool(const QString&)>& isInstalledFont) {
     ThemeRecord theme;
     theme.sName = name;
+    std::int64_t budget = kMaxThemeCharacters;
     if (!value.isEmpty())
-        ReadThemeValue(theme, value, isInstalledFont);
+        ReadThemeValue(theme, value, isInstalledFont, budget);
     return theme;
+}
+
+QString ThemeNameProblem(const QString& name) {
+    const QString shown = QStringLiteral("« ") + name + QStringLiteral(" »");
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Le nom d'un thème ne peut pas être fait uniquement d'espaces.");
+    if (name.front().isSpace() || name.back().isSpace())
+        return QStringLiteral("Le nom %1 commence ou finit par un espace : enlevez-le.").arg(shown);
+    if (name.contains(u'='))
+        return QStringLiteral("Le nom %1 contient le signe « = », qui est interdit dans un nom "
+                              "de thème.")
+            .arg(shown);
+    if (name.front() == u';' || name.front() == u'[')
+        return QStringLiteral("Le nom d'un thème ne peut pas commencer par « ; » ni par « [ ».");
+    if (settings::toAnsi(name) != name)
+        return QStringLiteral("Le nom %1 contient un caractère que le fichier des thèmes ne sait "
+                              "pas enregistrer.")
+            .arg(shown);
+    if (!modReadWriteINI::IsStorableIniKey(name))
+        return QStringLiteral("Le nom %1 ne peut pas être enregistré dans le fichier des thèmes.")
+            .arg(shown);
+    return {};
 }
 
 std::int16_t FindTheme(const QString& name) {

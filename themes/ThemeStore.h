@@ -68,6 +68,11 @@ void LoadThemes(const LoadTargets& targets);
 void LoadThemeEntries(const QList<std::pair<QString, QString>>& entries, const LoadTargets& targets,
                       const QList<std::pair<QString, QString>>& languages = {});
 
+// Why a theme could not be stored under this name, in the player's words;
+// empty when it can. The one rule of theme names: the editor, the import and
+// the export all hold a name to it, so a name one accepts the others keep.
+QString ThemeNameProblem(const QString& name);
+
 // Index of the first record whose name equals the name exactly, case
 // included; -1 when none.
 std::int16_t FindTheme(const QString& name);

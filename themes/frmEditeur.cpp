@@ -15,8 +15,6 @@
 #include "platform/ScreenRatioWatch.h"
 #include "platform/SortedListBox.h"
 #include "platform/Twips.h"
-#include "settings/AnsiText.h"
-#include "settings/modReadWriteINI.h"
 #include "themes/ElementList.h"
 #include "themes/frmEditeurAccess.h"
 
@@ -76,28 +74,6 @@ void SelectAllText(QLineEdit& box) {
 
 void SelectAllText(QPlainTextEdit& box) {
     box.selectAll();
-}
-
-QString ThemeNameProblem(const QString& name) {
-    const QString shown = QStringLiteral("« ") + name + QStringLiteral(" »");
-    if (name.trimmed().isEmpty())
-        return QStringLiteral("Le nom d'un thème ne peut pas être fait uniquement d'espaces.");
-    if (name.front().isSpace() || name.back().isSpace())
-        return QStringLiteral("Le nom %1 commence ou finit par un espace : enlevez-le.").arg(shown);
-    if (name.contains(u'='))
-        return QStringLiteral("Le nom %1 contient le signe « = », qui est interdit dans un nom "
-                              "de thème.")
-            .arg(shown);
-    if (name.front() == u';' || name.front() == u'[')
-        return QStringLiteral("Le nom d'un thème ne peut pas commencer par « ; » ni par « [ ».");
-    if (settings::toAnsi(name) != name)
-        return QStringLiteral("Le nom %1 contient un caractère que le fichier des thèmes ne sait "
-                              "pas enregistrer.")
-            .arg(shown);
-    if (!modReadWriteINI::IsStorableIniKey(name))
-        return QStringLiteral("Le nom %1 ne peut pas être enregistré dans le fichier des thèmes.")
-            .arg(shown);
-    return {};
 }
 
 QString ThemeSaveProblem(const ThemeRecord& theme) {

@@ -49,9 +49,6 @@ std::int16_t ValidateInRange(float value, std::int16_t low, std::int16_t high,
 void SelectComboItem(QComboBox& list, const QString& text, const QString& fallback);
 void SelectAllText(QLineEdit& box);
 void SelectAllText(QPlainTextEdit& box);
-// Why a theme could not be stored under this name, in the player's words;
-// empty when it can.
-QString ThemeNameProblem(const QString& name);
 // Why the settings file cannot hold this theme as it stands, naming it, in
 // the player's words; empty when it can.
 QString ThemeSaveProblem(const ThemeRecord& theme);

@@ -235,14 +235,15 @@ bool frmEditeur::cmdEnregistrer_Click() {
                                   theme.sName,
                                   theme.sLanguages,
                                   {}});
-        // The expanded lists always hold the expansion of the lists as typed.
-        const auto incomplete = [](const QString& list, const QString& expanded) {
-            return !list.isEmpty() && CountElements(expanded) < kPlayableElementCount;
+        // Counted from the lists as typed: a theme past the bounds of what a
+        // theme may cost is loaded without its expansion, yet is not incomplete.
+        const auto incomplete = [](const QString& list) {
+            return !list.isEmpty() && MeasureExpansion(list).elements < kPlayableElementCount;
         };
-        if (incomplete(theme.sList1, theme.sList1Expanded))
+        if (incomplete(theme.sList1))
             sReport += QStringLiteral("- ") + theme.sName + QStringLiteral(" (Liste ") +
                        QStringLiteral("1)") + QStringLiteral("\r\n");
-        if (incomplete(theme.sList2, theme.sList2Expanded))
+        if (incomplete(theme.sList2))
             sReport += QStringLiteral("- ") + theme.sName + QStringLiteral(" (Liste ") +
                        QStringLiteral("2)") + QStringLiteral("\r\n");
     }

@@ -1,6 +1,7 @@
 #include "themes/frmEditeurMenu.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProgramPaths.h"
 #include "platform/SortedListBox.h"
 #include "themes/ThemeFile.h"
 #include "themes/frmEditeur.h"
@@ -65,17 +66,34 @@ void ExportSelectedTheme(frmEditeur& editor, platform::IDialogs& dialogs) {
     }
     QString path = dialogs.saveFileBox(
         &editor, kExportTitle, QDir(documentsFolder()).filePath(DefaultThemeFileName(theme.sName)),
-        fileFilter());
+        fileFilter(), kThemeFileSuffix);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    // A box that did not add the suffix itself asked about another name.
+    const bool confirmed = !QFileInfo(path).suffix().isEmpty();
+    if (!confirmed)
         path += u'.' + kThemeFileSuffix;
-    if (const QString why = WriteThemeFile(path, {theme}); !why.isEmpty())
+    const auto tell = [&](const QString& why) {
         dialogs.messageBox(&editor,
                            QStringLiteral("Le thème « %1 » n'a pas pu être exporté dans le fichier "
                                           "« %2 » : %3.")
                                .arg(theme.sName, QDir::toNativeSeparators(path), why),
                            platform::kOkOnly | platform::kExclamation, kExportTitle);
+    };
+    if (const QString why = KeptFileProblem(path, app::sAppPath, app::sIniPath); !why.isEmpty()) {
+        tell(why);
+        return;
+    }
+    const QFileInfo final(path);
+    if (!confirmed && (final.exists() || final.isSymLink()) &&
+        dialogs.messageBox(&editor,
+                           QStringLiteral("Le fichier « %1 » existe déjà.\n\nLe remplacer ?")
+                               .arg(QDir::toNativeSeparators(path)),
+                           platform::kYesNo | platform::kExclamation,
+                           kExportTitle) != platform::kAnswerYes)
+        return;
+    if (const QString why = WriteThemeFile(path, {theme}); !why.isEmpty())
+        tell(why);
 }
 
 QStringList AskThemeFiles(QWidget* parent, platform::IDialogs& dialogs) {
@@ -87,8 +105,10 @@ void MergeImportedThemes(frmEditeur& editor, const ThemeImportResult& imported,
     const int selected = editor.selectedThemeLine();
     const QString selectedName = selected < 0 ? QString() : editor.lstThemes->lineText(selected);
     bool selectedChanged = false;
-    for (const auto& [name, value] : imported.entries) {
+    for (qsizetype i = 0; i < imported.entries.size(); ++i) {
+        const auto& [name, value] = imported.entries[i];
         ThemeRecord theme = ThemeFromValue(name, value, isInstalledFont);
+        theme.sLanguages = imported.languages.value(i);
         ThemeRecord* same = nullptr;
         for (ThemeRecord& record : aThemes) {
             if (!record.sName.isEmpty() && record.sName.compare(name, Qt::CaseInsensitive) == 0)

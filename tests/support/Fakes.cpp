@@ -67,8 +67,10 @@ int Dialogs::choiceBox(QWidget*, const QString& text, const QString& title,
     return answer;
 }
 
-QString Dialogs::saveFileBox(QWidget*, const QString&, const QString& startPath, const QString&) {
+QString Dialogs::saveFileBox(QWidget*, const QString&, const QString& startPath, const QString&,
+                             const QString& defaultSuffix) {
     fileDialogStarts.append(startPath);
+    saveSuffixes.append(defaultSuffix);
     if (saveAnswers.empty())
         return QString();
     const QString answer = saveAnswers.front();

@@ -40,7 +40,7 @@ public:
     int choiceBox(QWidget* parent, const QString& text, const QString& title,
                   const QStringList& buttons, int escapeButton) override;
     QString saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
-                        const QString& filter) override;
+                        const QString& filter, const QString& defaultSuffix) override;
     QStringList openFilesBox(QWidget* parent, const QString& title, const QString& startFolder,
                              const QString& filter) override;
 
@@ -56,6 +56,7 @@ public:
     std::deque<QString> saveAnswers;
     std::deque<QStringList> openAnswers;
     QStringList fileDialogStarts;
+    QStringList saveSuffixes; // the default suffix each save box was given
 
     std::deque<int> messageAnswers; // an empty script answers Cancel (or No, or OK)
     // An input answer of std::nullopt-like meaning "take the default" is written as
