@@ -2,6 +2,7 @@
 
 #include "about/ProgramInfo.h"
 #include "about/frmMessageBox.h"
+#include "decks/FolderImport.h"
 #include "decks/TextCard.h"
 #include "game/Accessible.h"
 #include "game/Colours.h"
@@ -64,6 +65,7 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     app::sAppPath = QDir(programDirectory).absolutePath();
     m_pictureRatio = devicePixelRatioF();
     m_faceLoader = new decks::FaceLoader(this);
+    setUpImporter();
     buildControls();
     connectEvents();
     setUpKeyboardAndSpeech();
@@ -284,6 +286,8 @@ void frmMemory::Form_Load() {
     m_state.iPlayerCount = 0;
     selectPlayerMode(0);
 
+    // What a copy cut short by the end of the program left in the decks folder.
+    decks::TidyDecksFolder(app::sAppPath);
     LoadThemes();
     xUpdateDossiers();
     // Drawing the icon at its sizes takes longer than making the window: it
