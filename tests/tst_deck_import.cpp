@@ -10,6 +10,9 @@
 #include "themes/ThemeImport.h"
 #include "themes/ThemeStore.h"
 
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
@@ -752,6 +755,34 @@ private slots:
         QCOMPARE(names, QStringList({"Animaux", "Animaux (2)"}));
         QCOMPARE(modReadWriteINI::ReadIniValue(ini, themes::kThemesSection, "Animaux (2)"),
                  QString::fromLatin1(value + "[1-12];"));
+    }
+
+    // The program's own progress box: the count, the name and "Annuler".
+    void progressBoxTellsAndCancels() {
+        platform::QtProgressBox box;
+        int cancels = 0;
+        box.start(nullptr, QStringLiteral("Ajouter un jeu"), 10, [&cancels] { ++cancels; });
+        box.update(3, QStringLiteral("Image 4 sur 10 : « chat.png »"));
+        QProgressDialog* shown = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QProgressDialog*>(window))
+                shown = dialog;
+        }
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->windowTitle(), QStringLiteral("Ajouter un jeu"));
+        QCOMPARE(shown->maximum(), 10);
+        QCOMPARE(shown->value(), 3);
+        QCOMPARE(shown->labelText(), QStringLiteral("Image 4 sur 10 : « chat.png »"));
+        QCOMPARE(shown->windowModality(), Qt::ApplicationModal);
+        QPushButton* cancel = shown->findChild<QPushButton*>();
+        QVERIFY(cancel != nullptr);
+        QCOMPARE(cancel->text(), QStringLiteral("Annuler"));
+        cancel->click();
+        QCOMPARE(cancels, 1);
+        const QPointer<QProgressDialog> gone(shown);
+        box.finish();
+        QVERIFY(!shown->isVisible());
+        QTRY_VERIFY(gone.isNull());
     }
 };
 
