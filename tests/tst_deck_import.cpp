@@ -95,6 +95,12 @@ bool makeSource(const QString& folder, const QStringList& files) {
     return true;
 }
 
+// Brings the paths in through the window and waits until it is done.
+bool openPaths(game::frmMemory& w, const QStringList& paths) {
+    w.xOpenPaths(paths);
+    return settle(w.importer());
+}
+
 // Makes `path` an entry that is no picture file to take: 0 a named pipe, 1 a
 // link to an endless device, 2 a file (sparse) past the largest picture, 3 a
 // link to nothing.
@@ -127,50 +133,6 @@ void addNonPictureRows() {
                                       .arg(limit + 1)
                                       .arg(limit);
 }
-
-// Boxes answered as scripted; a question can run something while it is up,
-// as a hand-over arriving then does.
-class AnsweringDialogs final : public platform::IDialogs {
-public:
-    int messageBox(QWidget*, const QString& text, int, const QString&) override {
-        messages.append(text);
-        return platform::kAnswerOk;
-    }
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString inputBoxWithChoices(QWidget*, const QString&, const QString&, const QString&,
-                                const QStringList&) override {
-        return {};
-    }
-    void showModal(QDialog&) override {}
-    std::optional<std::int32_t> chooseColour(QWidget*, std::int32_t) override { return {}; }
-    int choiceBox(QWidget*, const QString& text, const QString&, const QStringList&,
-                  int escapeButton) override {
-        choices.append(text);
-        if (whileAsked) {
-            const std::function<void()> run = std::move(whileAsked);
-            whileAsked = {};
-            run();
-        }
-        if (answers.empty())
-            return escapeButton;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QString saveFileBox(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QStringList openFilesBox(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-
-    QStringList messages;
-    QStringList choices;
-    std::deque<int> answers;
-    std::function<void()> whileAsked;
-};
 
 } // namespace
 
@@ -230,8 +192,7 @@ private slots:
         const QStringList before = entries(g.programDir());
         QTemporaryDir trash;
         const auto box = scriptImporter(w, trash.path());
-        w.xOpenPaths({source});
-        QVERIFY2(settle(w.importer()), "the import never ended");
+        QVERIFY2(openPaths(w, {source}), "the import never ended");
         if (!added) {
             QCOMPARE(g.platform.dialogs.messages.size(), 1);
             QVERIFY2(g.platform.dialogs.messages.first().text.contains(refusal),
@@ -287,8 +248,7 @@ private slots:
         QTemporaryDir trash;
         scriptImporter(w, trash.path());
         g.platform.dialogs.choiceAnswers = {choice};
-        w.xOpenPaths({outside.filePath("Photos")});
-        QVERIFY2(settle(w.importer()), "the import never ended");
+        QVERIFY2(openPaths(w, {outside.filePath("Photos")}), "the import never ended");
         QCOMPARE(g.platform.dialogs.choices.size(), 1);
         QCOMPARE(g.platform.dialogs.choices.first().buttons,
                  QStringList({"&Remplacer", "&Ajouter « Photos (3) »", "Annuler"}));
@@ -314,8 +274,7 @@ private slots:
         QTemporaryDir trash;
         scriptImporter(w, trash.path());
         g.platform.dialogs.choiceAnswers = {0};
-        w.xOpenPaths({outside.filePath("Cartapareil.ini")});
-        QVERIFY2(settle(w.importer()), "the import never ended");
+        QVERIFY2(openPaths(w, {outside.filePath("Cartapareil.ini")}), "the import never ended");
         QCOMPARE(g.platform.dialogs.choices.size(), 1);
         QCOMPARE(g.platform.dialogs.choices.first().buttons,
                  QStringList({"&Ajouter « Cartapareil.ini (2) »", "Annuler"}));
@@ -445,8 +404,7 @@ private slots:
         QTemporaryDir outside;
         QVERIFY(makeSource(outside.filePath("Nouveau"), Game::plainNames(10)));
         const QStringList before = entries(g.programDir());
-        w.xOpenPaths({outside.filePath("Nouveau")});
-        QVERIFY2(settle(w.importer()), "the import never ended");
+        QVERIFY2(openPaths(w, {outside.filePath("Nouveau")}), "the import never ended");
         QCOMPARE(g.platform.dialogs.messages.size(), 1);
         QVERIFY(g.platform.dialogs.messages.first().text.contains("Une partie est en cours"));
         QCOMPARE(entries(g.programDir()), before);
@@ -584,7 +542,7 @@ private slots:
         QVERIFY(makeSource(decksFolder + "/Photos", Game::plainNames(10)));
         QVERIFY(makeSource(dir.filePath("dehors/Photos"), Game::plainNames(11)));
         QVERIFY(makeSource(dir.filePath("dehors/Dessins"), Game::plainNames(12)));
-        AnsweringDialogs dialogs;
+        fakes::Dialogs dialogs;
         QStringList rebuilt; // the decks folder each time the list was rebuilt
         decks::ImportHost host;
         host.decksFolder = [&] { return decksFolder; };
@@ -606,11 +564,11 @@ private slots:
         importer.setCopyHooks(decks::CopyPictureFile, trashInto(trash.path()));
 
         bool ranInside = true;
-        dialogs.whileAsked = [&] {
+        dialogs.whileChoosing = [&] {
             importer.open({dir.filePath("dehors/Dessins")});
             ranInside = box.starts > 0 || QFileInfo::exists(decksFolder + "/Dessins");
         };
-        dialogs.answers = {1}; // "Photos (2)"
+        dialogs.choiceAnswers = {1}; // "Photos (2)"
         importer.open({dir.filePath("dehors/Photos")});
         QVERIFY2(settle(importer), "the imports never ended");
         QVERIFY(!ranInside);
@@ -633,8 +591,7 @@ private slots:
         QVERIFY(!w.tmrChrono->isEnabled());
         QVERIFY(makeSource(outside.filePath("Photos"), Game::plainNames(12, ".png")));
         g.platform.dialogs.choiceAnswers = {0};
-        w.xOpenPaths({outside.filePath("Photos")});
-        QVERIFY2(settle(w.importer()), "the import never ended");
+        QVERIFY2(openPaths(w, {outside.filePath("Photos")}), "the import never ended");
         QCOMPARE(g.platform.dialogs.choices.size(), 1);
         QCOMPARE(g.platform.dialogs.choices.first().buttons,
                  QStringList({"&Ajouter « Photos (2) »", "Annuler"}));
@@ -746,8 +703,9 @@ private slots:
                                     "[Th\xe8mes]\r\nAnimaux=" + value + "[1-12];\r\n"));
         g.platform.dialogs.messageAnswers = {platform::kAnswerYes};
         g.platform.dialogs.choiceAnswers = {0};
-        w.xOpenPaths({outside.filePath("a.cartapareil"), outside.filePath("b.cartapareil")});
-        QVERIFY2(settle(w.importer()), "the import never ended");
+        QVERIFY2(
+            openPaths(w, {outside.filePath("a.cartapareil"), outside.filePath("b.cartapareil")}),
+            "the import never ended");
         QCOMPARE(g.platform.dialogs.choices.size(), questions);
         QCOMPARE(w.lblMessage->text(), message);
         QStringList names = themes::StoredThemeNames(ini);
