@@ -150,6 +150,9 @@ void frmMemory::setUpImporter() {
     };
     host.showMessage = [this](const QString& text) { lblMessage->setText(text); };
     m_importer = new decks::PathImporter(m_services.dialogs, std::move(host), this);
+    // What a copy cut short by the end of the program left in the decks
+    // folder, put right before anything lists that folder.
+    decks::TidyDecksFolder(app::sAppPath);
 }
 
 void frmMemory::setUpThemeFileCommands(themes::frmEditeur& editor) {

@@ -2,7 +2,6 @@
 
 #include "about/ProgramInfo.h"
 #include "about/frmMessageBox.h"
-#include "decks/FolderImport.h"
 #include "decks/TextCard.h"
 #include "game/Accessible.h"
 #include "game/Colours.h"
@@ -286,8 +285,6 @@ void frmMemory::Form_Load() {
     m_state.iPlayerCount = 0;
     selectPlayerMode(0);
 
-    // What a copy cut short by the end of the program left in the decks folder.
-    decks::TidyDecksFolder(app::sAppPath);
     LoadThemes();
     xUpdateDossiers();
     // Drawing the icon at its sizes takes longer than making the window: it
