@@ -4,12 +4,19 @@
 #include "decks/Names.h"
 #include "platform/FileNames.h"
 
+#include "themes/ThemeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace decks {
 
@@ -36,44 +43,166 @@ QString DeckFolderName(const QString& wanted) {
 
 QString FreeDeckName(const QString& decksFolder, const QString& name) {
     const QDir decks(decksFolder);
-    for (int n = 2;; ++n) {
-        const QString candidate = name + QStringLiteral(" (%1)").arg(n);
-        if (!QFileInfo::exists(decks.filePath(candidate)) &&
-            !QFileInfo(decks.filePath(candidate)).isSymLink())
-            return candidate;
-    }
+    return themes::NumberedName(name, [&decks](const QString& candidate) {
+        const QFileInfo entry(decks.filePath(candidate));
+        return entry.exists() || entry.isSymLink();
+    });
 }
 
-bool CopyWholeFile(const QString& from, const QString& to) {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
+qint64 MaxPictureBytes() {
+    const int megabytes = QImageReader::allocationLimit();
+    // 0 lifts Qt's limit; a picture from outside still gets the room Qt gives by default.
+    return qint64(megabytes > 0 ? megabytes : 128) * 1024 * 1024;
+}
+
+namespace {
+
+QString quoted(const QString& name) {
+    return QStringLiteral("« ") + name + QStringLiteral(" »");
+}
+
+// Why an entry of that mode (after links) is no picture file, or empty.
+QString kindProblem(mode_t mode, qint64 size) {
+    if (!S_ISREG(mode)) {
+        const QString what = S_ISDIR(mode)    ? QStringLiteral("c'est un dossier")
+                             : S_ISFIFO(mode) ? QStringLiteral("c'est un tube nommé")
+                             : S_ISCHR(mode) || S_ISBLK(mode)
+                                 ? QStringLiteral("c'est un périphérique")
+                             : S_ISSOCK(mode) ? QStringLiteral("c'est une prise réseau locale")
+                                              : QStringLiteral("type inconnu");
+        return QStringLiteral("n'est pas un fichier ordinaire (%1)").arg(what);
+    }
+    if (size > MaxPictureBytes())
+        return QStringLiteral("est trop gros pour une image (%1 Mo ; au plus %2 Mo)")
+            .arg(QString::number((size + 1024 * 1024 - 1) / (1024 * 1024)),
+                 QString::number(MaxPictureBytes() / (1024 * 1024)));
+    return {};
+}
+
+QString copyFailed(const QString& name) {
+    return QStringLiteral("la copie de %1 a échoué (disque plein ou fichier illisible ?)")
+        .arg(quoted(name));
+}
+
+// A link is removed, never followed: the deck it pointed at is not ours.
+bool removeEntry(const QString& path) {
+    const QFileInfo entry(path);
+    if (entry.isSymLink() || !entry.isDir())
+        return QFile::remove(path);
+    return QDir(path).removeRecursively();
+}
+
+} // namespace
+
+namespace {
+
+QString fileProblem(const QString& path, bool picture) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(native.constData(), &info) != 0)
+        return QStringLiteral("n'existe pas");
+    if (::stat(native.constData(), &info) != 0)
+        return QStringLiteral("est un lien vers rien");
+    const QString kind = kindProblem(info.st_mode, picture ? info.st_size : 0);
+    if (!kind.isEmpty())
+        return kind;
+    if (::access(native.constData(), R_OK) != 0)
+        return QStringLiteral("ne peut pas être lu (droits d'accès)");
+    return {};
+}
+
+} // namespace
+
+QString FileKindProblem(const QString& path) {
+    return fileProblem(path, false);
+}
+
+QString PictureFileProblem(const QString& path) {
+    return fileProblem(path, true);
+}
+
+QList<RefusedPicture> RefusedPictures(const QString& folderPath) {
+    QList<RefusedPicture> refused;
+    const QDir folder(folderPath);
+    const QStringList names = folder.entryList(
+        QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : names) {
+        if (!IsPictureName(name))
+            continue;
+        const QString reason = PictureFileProblem(folder.filePath(name));
+        if (!reason.isEmpty())
+            refused.append({name, reason});
+    }
+    return refused;
+}
+
+QString CopyPictureFile(const QString& from, const QString& to, const CopyCancelled& cancelled) {
+    const QString name = QFileInfo(from).fileName();
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
+    const int fd =
+        ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return copyFailed(name);
+    // The path may have changed since it was looked at: what counts is what was opened.
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return copyFailed(name);
+    }
+    const QString kind = kindProblem(info.st_mode, info.st_size);
+    if (!kind.isEmpty()) {
+        ::close(fd);
+        return quoted(name) + u' ' + kind;
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return copyFailed(name);
+    }
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    // In pieces, so that a folder of large photos never sits whole in memory.
+        return copyFailed(name);
+    // In pieces, so that a folder of large photos never sits whole in memory,
+    // and a cancel is heard within one piece.
     QByteArray piece(1 << 20, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
+        if (cancelled && cancelled()) {
+            out.cancelWriting();
+            return QStringLiteral("annulé");
+        }
         const qint64 got = in.read(piece.data(), piece.size());
         if (got < 0) {
             out.cancelWriting();
-            return false;
+            return copyFailed(name);
         }
         if (got == 0)
             break;
+        total += got;
+        // A file that grows while it is read is cut off where a picture must end.
+        if (total > MaxPictureBytes()) {
+            out.cancelWriting();
+            return quoted(name) + u' ' + kindProblem(S_IFREG, total);
+        }
         if (out.write(piece.constData(), got) != got) {
             out.cancelWriting();
-            return false;
+            return copyFailed(name);
         }
     }
-    return out.commit();
+    return out.commit() ? QString() : copyFailed(name);
+}
+
+bool MoveToTrash(const QString& path) {
+    return QFile::moveToTrash(path);
 }
 
 DeckCopy CopyDeck(const QStringList& files, const QString& decksFolder, const QString& name,
-                  bool replace, const FileCopier& copier) {
+                  bool replace, const DeckCopyHooks& hooks) {
     QDir decks(decksFolder);
     const QString target = decks.filePath(name);
-    const auto failed = [&](const QString& why) { return DeckCopy{false, why}; };
+    const auto failed = [](const QString& why) { return DeckCopy{false, false, why, {}}; };
+    const auto cancelled = [&hooks] { return hooks.cancelled && hooks.cancelled(); };
+    const DeckCopy stopped{false, true, {}, {}};
     if (!QFileInfo(decksFolder).isDir())
         return failed(QStringLiteral("le dossier des jeux « %1 » n'existe pas")
                           .arg(QDir::toNativeSeparators(decksFolder)));
@@ -83,29 +212,47 @@ DeckCopy CopyDeck(const QStringList& files, const QString& decksFolder, const QS
     if (!staging.isValid())
         return failed(QStringLiteral("impossible d'écrire dans le dossier des jeux « %1 » (%2)")
                           .arg(QDir::toNativeSeparators(decksFolder), staging.errorString()));
+    int done = 0;
     for (const QString& file : files) {
-        const QString copy = QDir(staging.path()).filePath(QFileInfo(file).fileName());
-        if (!copier(file, copy))
-            return failed(QStringLiteral("la copie de « %1 » a échoué (disque plein ou fichier "
-                                         "illisible ?)")
-                              .arg(QFileInfo(file).fileName()));
+        const QString fileName = QFileInfo(file).fileName();
+        if (cancelled())
+            return stopped;
+        if (hooks.progress)
+            hooks.progress(done, fileName);
+        const QString problem =
+            hooks.copier(file, QDir(staging.path()).filePath(fileName), hooks.cancelled);
+        if (cancelled())
+            return stopped;
+        if (!problem.isEmpty())
+            return failed(problem);
+        ++done;
     }
+    if (hooks.progress)
+        hooks.progress(done, QString());
 
-    // A deck replaced is moved aside first and removed only once the new one is in place.
-    QString aside;
+    // A deck replaced is moved aside first, into a hidden folder under its own
+    // name (so that a start after a crash can put it back), and sent away only
+    // once the new one is in place.
+    std::optional<QTemporaryDir> aside;
+    QString asideDeck;
     if (replace && (QFileInfo::exists(target) || QFileInfo(target).isSymLink())) {
         // Only a deck is ever replaced: never the settings file or a default picture.
         if (!QFileInfo(target).isDir())
             return failed(
                 QStringLiteral("« %1 » n'est pas un jeu et n'est pas remplacé").arg(name));
-        aside = decks.filePath(QStringLiteral(".remplace-") + QFileInfo(staging.path()).fileName());
-        if (!decks.rename(name, QFileInfo(aside).fileName()))
+        aside.emplace(decks.filePath(QStringLiteral(".remplace-XXXXXX")));
+        asideDeck = QDir(aside->path()).filePath(name);
+        if (!aside->isValid() || !QDir().rename(target, asideDeck))
             return failed(QStringLiteral("le jeu « %1 » ne peut pas être remplacé").arg(name));
     }
-    if (!decks.rename(QFileInfo(staging.path()).fileName(), name)) {
-        if (!aside.isEmpty())
-            decks.rename(QFileInfo(aside).fileName(), name);
-        return failed(QStringLiteral("le jeu « %1 » ne peut pas être mis en place").arg(name));
+    if (cancelled() || !decks.rename(QFileInfo(staging.path()).fileName(), name)) {
+        // A deck that cannot be put back stays hidden where it is, never removed.
+        if (aside && !QDir().rename(asideDeck, target))
+            aside->setAutoRemove(false);
+        return cancelled()
+                   ? stopped
+                   : failed(
+                         QStringLiteral("le jeu « %1 » ne peut pas être mis en place").arg(name));
     }
     staging.setAutoRemove(false);
     // The temporary folder was made for this user alone; a deck is read like its neighbours.
@@ -113,13 +260,51 @@ DeckCopy CopyDeck(const QStringList& files, const QString& decksFolder, const QS
                                       QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                       QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                       QFileDevice::ExeOther);
-    if (!aside.isEmpty()) {
-        if (QFileInfo(aside).isSymLink())
-            QFile::remove(aside);
+    DeckCopy copy{true, false, {}, {}};
+    if (aside) {
+        if (hooks.trash && hooks.trash(asideDeck))
+            copy.replacedNote =
+                QStringLiteral("l'ancien jeu « %1 » a été mis à la corbeille").arg(name);
+        else if (removeEntry(asideDeck))
+            copy.replacedNote =
+                QStringLiteral("il n'y a pas de corbeille : l'ancien jeu « %1 » a été supprimé")
+                    .arg(name);
         else
-            QDir(aside).removeRecursively();
+            copy.replacedNote = QStringLiteral("l'ancien jeu « %1 » n'a pas pu être enlevé ; il "
+                                               "reste caché dans « %2 »")
+                                    .arg(name, QDir::toNativeSeparators(aside->path()));
+        // Removes the hidden folder only if it is empty by now.
+        aside->setAutoRemove(false);
+        decks.rmdir(QFileInfo(aside->path()).fileName());
     }
-    return {true, {}};
+    return copy;
+}
+
+DecksTidied TidyDecksFolder(const QString& decksFolder, const Trasher& trash) {
+    DecksTidied tidied;
+    QDir decks(decksFolder);
+    const QDir::Filters hiddenFolders =
+        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    for (const QString& staging : decks.entryList({QStringLiteral(".ajout-*")}, hiddenFolders)) {
+        if (QDir(decks.filePath(staging)).removeRecursively())
+            tidied.removed.append(staging);
+    }
+    for (const QString& asideName :
+         decks.entryList({QStringLiteral(".remplace-*")}, hiddenFolders)) {
+        const QDir aside(decks.filePath(asideName));
+        // Only a folder is a deck set aside; anything else stays where it is.
+        for (const QString& deck : aside.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString target = decks.filePath(deck);
+            if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
+                if (QDir().rename(aside.filePath(deck), target))
+                    tidied.restored.append(deck);
+            } else if (!(trash && trash(aside.filePath(deck)))) {
+                removeEntry(aside.filePath(deck));
+            }
+        }
+        decks.rmdir(asideName);
+    }
+    return tidied;
 }
 
 } // namespace decks

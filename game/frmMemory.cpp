@@ -64,6 +64,7 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     app::sAppPath = QDir(programDirectory).absolutePath();
     m_pictureRatio = devicePixelRatioF();
     m_faceLoader = new decks::FaceLoader(this);
+    setUpImporter();
     buildControls();
     connectEvents();
     setUpKeyboardAndSpeech();

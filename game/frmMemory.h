@@ -30,6 +30,9 @@ class QDropEvent;
 class QKeyEvent;
 class QMenu;
 
+namespace decks {
+class PathImporter;
+} // namespace decks
 namespace themes {
 class frmEditeur;
 } // namespace themes
@@ -82,14 +85,12 @@ public:
     bool Form_KeyDown(int key);
 
     // Files and folders from outside (FileDrops.cpp): dropped on the window,
-    // given on the command line or handed over by a later start. Theme files
-    // are imported, picture folders and pictures become decks; refused while
-    // a game runs.
+    // given on the command line or handed over by a later start, each batch
+    // brought in by the importer after the ones before it.
     void xOpenPaths(const QStringList& paths);
+    decks::PathImporter& importer() const { return *m_importer; }
     // Brings the window (or the open editor) to the front.
     void xBringForward();
-    // Imports theme files, asking there, into the settings file and the open editor.
-    void ImportThemes(const QStringList& paths, QWidget* parent);
 
     // Selects a mode button from the program's own code: runs the mode change
     // when the selection really changes, as a click would.
@@ -178,13 +179,9 @@ protected:
 private:
     // FileDrops.cpp
     bool isGameRunning() const;
-    int GameListLineOf(const QString& name, std::int32_t kind) const; // 1-based; 0 when absent
-    bool RefuseFewPictures(const QString& what, const QStringList& names, QWidget* parent);
-    void AddDeckFromFolder(const QString& folder, QWidget* parent);
-    void AddDeckFromPictures(const QStringList& pictures, QWidget* parent);
-    void AddDeck(const QStringList& files, const QString& wantedName, const QString& sourceFolder,
-                 QWidget* parent);
+    void setUpImporter();
     void setUpThemeFileCommands(themes::frmEditeur& editor);
+    decks::PathImporter* m_importer = nullptr;
 
     // While a deal runs, the window's clicks and keys are refused there: the
     // deal lets window events run, and none may start a second game or act on

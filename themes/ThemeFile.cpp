@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 
 namespace themes {
 
@@ -272,9 +273,14 @@ ThemeImportPlan PlanThemeImport(
         }
         return qsizetype(-1);
     };
+    // The names this import writes: a later theme of the same name is not
+    // "already there" (it would overwrite the first one and be counted twice);
+    // it comes in under the next free number, which the count then tells.
+    QSet<qsizetype> written;
     for (const ThemeFileEntry& theme : incoming) {
         const qsizetype clash = find(theme.name);
         if (clash < 0) {
+            written.insert(names.size());
             names.append(theme.name);
             plan.entries.append({theme.name, theme.value});
             plan.languages.append(theme.languages);
@@ -282,14 +288,22 @@ ThemeImportPlan PlanThemeImport(
         }
         const QString numbered =
             NumberedName(theme.name, [&find](const QString& name) { return find(name) >= 0; });
+        if (written.contains(clash)) {
+            written.insert(names.size());
+            names.append(numbered);
+            plan.entries.append({numbered, theme.value});
+            continue;
+        }
         switch (ask(theme.name, numbered)) {
         case ClashAnswer::Replace:
             // The settings file keeps the spelling the name has there.
+            written.insert(clash);
             plan.replaced.append(names[clash]);
             plan.entries.append({names[clash], theme.value});
             plan.languages.append(theme.languages);
             break;
         case ClashAnswer::AddNumbered:
+            written.insert(names.size());
             names.append(numbered);
             plan.entries.append({numbered, theme.value});
             plan.languages.append(theme.languages);

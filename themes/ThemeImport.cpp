@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "settings/ProfileFile.h"
 #include "settings/modReadWriteINI.h"
+#include "themes/NameClash.h"
 #include "themes/ThemeFile.h"
 #include "themes/ThemeLanguages.h"
 
@@ -67,20 +68,12 @@ ThemeImportResult ImportThemeFiles(platform::IDialogs& dialogs, QWidget* parent,
     }
     const ThemeImportPlan plan =
         PlanThemeImport(existing, incoming, [&](const QString& name, const QString& numbered) {
-            const int answer = dialogs.choiceBox(
-                parent,
+            return AskNameClash(
+                dialogs, parent,
                 QStringLiteral("Vous avez déjà un thème « %1 ».\n\nRemplacer votre thème par "
                                "celui du fichier, ou ajouter celui du fichier sous le nom « %2 » ?")
                     .arg(name, numbered),
-                kImportTitle,
-                {QStringLiteral("&Remplacer"),
-                 QStringLiteral("&Ajouter « %1 »")
-                     .arg(QString(numbered).replace(u'&', QStringLiteral("&&"))),
-                 QStringLiteral("Annuler")},
-                2);
-            return answer == 0   ? ClashAnswer::Replace
-                   : answer == 1 ? ClashAnswer::AddNumbered
-                                 : ClashAnswer::Cancel;
+                kImportTitle, numbered);
         });
     if (plan.cancelled || plan.entries.isEmpty())
         return {};

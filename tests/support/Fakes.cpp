@@ -1,5 +1,7 @@
 #include "support/Fakes.h"
 
+#include <utility>
+
 namespace fakes {
 
 const QString Dialogs::kTakeDefault = QStringLiteral("\x01take-default");
@@ -60,6 +62,8 @@ std::optional<std::int32_t> Dialogs::chooseColour(QWidget*, std::int32_t startCo
 int Dialogs::choiceBox(QWidget*, const QString& text, const QString& title,
                        const QStringList& buttons, int escapeButton) {
     choices.append({text, title, buttons});
+    if (whileChoosing)
+        std::exchange(whileChoosing, {})();
     if (choiceAnswers.empty())
         return escapeButton;
     const int answer = choiceAnswers.front();

@@ -52,6 +52,8 @@ public:
         QStringList buttons;
     };
     QList<ChoiceCall> choices;
+    // Runs once while the next choice box is up: what arrives meanwhile.
+    std::function<void()> whileChoosing;
     // The file dialogs' answers; an empty script is a cancel. Each call's start path is kept.
     std::deque<QString> saveAnswers;
     std::deque<QStringList> openAnswers;
