@@ -107,5 +107,5 @@ int main(int argc, char** argv) {
                            about::kProgramTitle);
     if (!line.paths.isEmpty())
         QTimer::singleShot(0, &window, [&window, paths = line.paths] { window.xOpenPaths(paths); });
-    return application.exec();
+    return speech.finish(application.exec());
 }
