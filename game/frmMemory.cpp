@@ -76,6 +76,8 @@ frmMemory::~frmMemory() {
     // The application goes on telling focus changes while the widget part of
     // this window is torn down; by then none of them is this window's business.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // Nor is a box opened or closed: the computer's table is this window.
+    removeEventFilter(m_computer);
 }
 
 void frmMemory::buildControls() {

@@ -89,6 +89,18 @@ struct AgainstComputer : Game {
         return {-1, -1};
     }
 
+    // The child starts and misses: the chronometer runs, and the turn passes
+    // to the computer.
+    bool childStartsAndMisses() {
+        if (!dealWithStarter(0))
+            return false;
+        const auto [a, b] = faceDownMiss();
+        click(a);
+        click(b);
+        window().tmrCache_Timer();
+        return window().computer().isToPlay();
+    }
+
     int pairsLeft() const {
         int count = 0;
         for (const auto& pair : pairList())
@@ -379,13 +391,7 @@ private slots:
         AgainstComputer g;
         QVERIFY(g.ready);
         auto& w = g.window();
-        // The child starts and misses: the chronometer runs, and the turn passes.
-        QVERIFY(g.dealWithStarter(0));
-        const auto [a, b] = g.faceDownMiss();
-        g.click(a);
-        g.click(b);
-        w.tmrCache_Timer();
-        QVERIFY(w.computer().isToPlay());
+        QVERIFY(g.childStartsAndMisses());
         QCOMPARE(w.computer().pendingCards(), 2);
         if (cardsUp == 1)
             w.computer().tmrRobot_Timer();
@@ -463,11 +469,7 @@ private slots:
             // The chronometer is not running yet: F1 is taken.
             QVERIFY(g.dealWithStarter(1));
         } else {
-            QVERIFY(g.dealWithStarter(0));
-            const auto [a, b] = g.faceDownMiss();
-            g.click(a);
-            g.click(b);
-            w.tmrCache_Timer();
+            QVERIFY(g.childStartsAndMisses());
         }
         QVERIFY(w.computer().isToPlay());
         QVERIFY(w.computer().tmrRobot->isEnabled());
