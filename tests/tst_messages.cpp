@@ -283,6 +283,7 @@ private slots:
             {"Y", "de Y"},
             {"Robot", "de Robot"},
             {"Joueur 2", "de Joueur 2"},
+            {"Al%1", "d'Al%1"},
             {"2 Anne", "de 2 Anne"},
             {"", "de "},
         };
@@ -293,24 +294,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(game::OfName(name), expected);
-    }
-
-    void scoreElidesBeforeAVowel_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("vowel") << "Anne"
-                               << "Score d'Anne : 4";
-        QTest::newRow("mute h") << "Hugo"
-                                << "Score d'Hugo : 4";
-        QTest::newRow("consonant") << "Léo"
-                                   << "Score de Léo : 4";
-        QTest::newRow("a name holding %1") << "Al%1"
-                                           << "Score d'Al%1 : 4";
-    }
-    void scoreElidesBeforeAVowel() {
-        QFETCH(QString, name);
-        QFETCH(QString, expected);
-        QCOMPARE(game::PlayerScoreText(0, name, 4), expected);
+        // The score a screen reader hears is written with it.
+        if (!name.isEmpty())
+            QCOMPARE(game::PlayerScoreText(0, name, 4), "Score " + expected + " : 4");
     }
 };
 
