@@ -129,5 +129,5 @@ int main(int argc, char** argv) {
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &receiver, stopListening);
     const int status = application.exec();
     stopListening();
-    return status;
+    return speech.finish(status);
 }

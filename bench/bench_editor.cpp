@@ -40,6 +40,17 @@ public:
     std::optional<std::int32_t> chooseColour(QWidget*, std::int32_t) override {
         return std::nullopt;
     }
+    int choiceBox(QWidget*, const QString&, const QString&, const QStringList&,
+                  int escapeButton) override {
+        return escapeButton;
+    }
+    QString saveFileBox(QWidget*, const QString&, const QString&, const QString&,
+                        const QString&) override {
+        return {};
+    }
+    QStringList openFilesBox(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
 };
 
 // About 120 characters, or longer with more words at the end of list 2.

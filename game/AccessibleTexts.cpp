@@ -1,5 +1,7 @@
 #include "game/AccessibleTexts.h"
 
+#include "game/French.h"
+
 namespace game {
 
 QString CardAccessibleName(int number, CardSight sight, const QString& faceName) {
@@ -54,7 +56,7 @@ QString FaceNameOfPictureFile(const QString& fileName) {
 QString PlayerScoreText(int player, const QString& playerName, int score) {
     const QString name =
         playerName.isEmpty() ? QStringLiteral("Joueur %1").arg(player + 1) : playerName;
-    return QStringLiteral("Score de %1 : %2").arg(name).arg(score);
+    return QStringLiteral("Score %1 : %2").arg(OfName(name), QString::number(score));
 }
 
 namespace {

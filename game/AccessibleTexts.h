@@ -32,7 +32,7 @@ QStringList CardNames(const std::vector<CardView>& board);
 // read as blanks ("chat-noir_2.jpg" gives "chat noir").
 QString FaceNameOfPictureFile(const QString& fileName);
 
-// "Score de Paul : 3"; a player without a name is "Joueur 1" or "Joueur 2".
+// "Score de Paul : 3", "Score d'Anne : 1"; a player without a name is "Joueur 1" or "Joueur 2".
 QString PlayerScoreText(int player, const QString& playerName, int score);
 
 // Where the game stands, as the state key says it.

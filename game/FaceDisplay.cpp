@@ -152,7 +152,7 @@ QPixmap frmMemory::DefaultFacePicture(qreal ratio) const {
 void frmMemory::ShowPlayerPictures() {
     // Against the computer, a robot stands in for the second person.
     const std::array<QPixmap, 2> pictures{platform::onePlayerPicture(m_pictureRatio),
-                                          m_computerLevel
+                                          m_computer->level()
                                               ? platform::playerAndRobotPicture(m_pictureRatio)
                                               : platform::twoPlayersPicture(m_pictureRatio)};
     for (int i = 0; i < 2; ++i) {
@@ -225,10 +225,7 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
     ShowPlayerPictures();
     update();
     // The computer's pending move starts its wait again on the redrawn board.
-    if (m_computerStep > 0) {
-        ComputerHold(true);
-        ComputerHold(false);
-    }
+    m_computer->restartWait();
 }
 
 } // namespace game

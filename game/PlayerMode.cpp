@@ -47,7 +47,8 @@ void frmMemory::optJoueur_Click(int index) {
             QCoreApplication::processEvents();
         } while (second.sPlayerName == first.sPlayerName ||
                  (!level && second.sPlayerName == ComputerName()));
-        SetComputerOpponent(second.sPlayerName.isEmpty() ? std::nullopt : level);
+        m_computer->setLevel(second.sPlayerName.isEmpty() ? std::nullopt : level);
+        ShowPlayerPictures();
 
         if (!second.sPlayerName.isEmpty()) {
             optJoueur[1]->setToolTip(first.sPlayerName + " et " + second.sPlayerName);

@@ -29,7 +29,7 @@ void frmMemory::StartSequence() {
     // editor and the About dialog out until the board is dealt.
     m_dealing = true;
     const auto done = qScopeGuard([this] { m_dealing = false; });
-    ComputerNewGame();
+    m_computer->newGame();
 
     SetStartButtonFlashing(false);
     fraJoueurs->setEnabled(false);
@@ -129,7 +129,7 @@ void frmMemory::StartSequence() {
     pctDummy->setFocus();
     // After the deal: the computer starts its first turn once the board is in play.
     m_dealing = false;
-    ComputerTakeTurnIfDue();
+    m_computer->takeTurnIfDue();
 }
 
 bool frmMemory::DealFolder() {

@@ -83,9 +83,9 @@ bool frmMemory::DealTheme() {
         imgCase[pair.secondCell]->tag = pair.element;
         setCardFaceName(pair.firstCell, pair.element);
         setCardFaceName(pair.secondCell, deal.withPartners ? pair.partnerText : pair.element);
-        setCardLanguage(pair.firstCell, themes::ListLanguage(theme.sLanguages, 1));
-        setCardLanguage(pair.secondCell,
-                        themes::ListLanguage(theme.sLanguages, deal.withPartners ? 2 : 1));
+        m_reader->setCardLanguage(pair.firstCell, themes::ListLanguage(theme.sLanguages, 1));
+        m_reader->setCardLanguage(
+            pair.secondCell, themes::ListLanguage(theme.sLanguages, deal.withPartners ? 2 : 1));
         m_drawnTexts.push_back({pair.firstCell, m_state.sCurrentName, firstColour});
         m_drawnTexts.push_back({pair.secondCell, m_state.sCurrentName, firstColour});
         if (deal.withPartners) {

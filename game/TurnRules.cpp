@@ -2,6 +2,7 @@
 // chronometer, and the end of a game.
 #include "game/frmMemory.h"
 
+#include "decks/EntryKind.h"
 #include "game/Colours.h"
 #include "game/Messages.h"
 #include "platform/Conversions.h"
@@ -19,12 +20,37 @@ bool frmMemory::IsFaceDown(int index) const {
     return shown.isNull() || imgCase[index]->showsSameObject(imgDos->picture());
 }
 
+ComputerTable frmMemory::computerTable() {
+    ComputerTable table;
+    table.itsTurn = [this] {
+        if (m_dealing || m_state.iPlayerCount != 2 || m_state.iCurrentPlayer != 1 ||
+            !fraJeu->isEnabled() || !fraJeu->isVisible())
+            return false;
+        // Its missed cards still shown: the turn is about to pass to the child,
+        // whose click closes the delay as any click does.
+        return !(tmrCache->isEnabled() && m_state.bLastMissed);
+    };
+    table.resolving = [this] { return tmrCache->isEnabled(); };
+    table.cardsUpInAttempt = [this] { return int(m_state.iTurnedInAttempt); };
+    table.listOpen = [this] { return lstDossiers->isVisible(); };
+    table.cellsFaceDown = [this] {
+        QList<int> cells;
+        for (int cell = 0; cell < 20; ++cell) {
+            if (IsFaceDown(cell))
+                cells.append(cell);
+        }
+        return cells;
+    };
+    table.press = [this](int cell) { pressCard(cell); };
+    return table;
+}
+
 void frmMemory::imgCase_Click(int index) {
     // Inside a deal the old board is no longer in play.
     if (m_dealing)
         return;
     // While the computer is to play, the child's clicks are ignored; nothing is queued.
-    if (!m_computerPressing && computerIsToPlay())
+    if (!m_computer->isPressing() && m_computer->isToPlay())
         return;
     if (lstDossiers->isVisible() && tmrChrono->isEnabled())
         lstDossiers->hide();
@@ -39,18 +65,19 @@ void frmMemory::imgCase_Click(int index) {
         tmrCache_Timer();
     // That resolution passed the turn to the computer: the click has closed
     // the delay and turns nothing.
-    if (!m_computerPressing && computerIsToPlay())
+    if (!m_computer->isPressing() && m_computer->isToPlay())
         return;
     if (!IsFaceDown(index))
         return;
 
     imgCase[index]->setPicture(m_state.aFaces[index]);
-    ComputerSawCard(index);
+    if (m_state.iPlayerCount == 2)
+        m_computer->cardShown(index, imgCase[index]->tag);
     // A card turned before its face is decoded shows the pending face; its
     // face is decoded next.
     if (imgCase[index]->showsSameObject(m_pendingFace))
         m_faceLoader->prioritise(m_faceFileOfCell[index]);
-    speakTurnedCard(index);
+    m_reader->cardTurned(index, m_faceNames[index], m_state.lDeckKind == kThemeEntry);
     ++m_state.iTurnedInAttempt;
     if (m_state.iTurnedInAttempt == 1) {
         m_state.iFirstCard = static_cast<std::int16_t>(index);
@@ -94,7 +121,7 @@ void frmMemory::imgCase_Click(int index) {
                 lblMessage->setText(MsgTie(m_services.random));
             }
         }
-        speakFinalMessage();
+        m_reader->gameEnded(lblMessage->text());
         StopGame(false);
         return;
     }
@@ -128,7 +155,7 @@ void frmMemory::tmrCache_Timer() {
             m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
     }
     SetPlayerBlinking(true);
-    ComputerTakeTurnIfDue();
+    m_computer->takeTurnIfDue();
 }
 
 void frmMemory::tmrChrono_Timer() {
@@ -140,7 +167,7 @@ void frmMemory::tmrChrono_Timer() {
 }
 
 void frmMemory::StopGame(bool bReset) {
-    ComputerCancel();
+    m_computer->cancel();
     fraJeu->setEnabled(false);
     fraJoueurs->setEnabled(true);
     SetPlayerBlinking(false);

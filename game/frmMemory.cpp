@@ -64,11 +64,12 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     app::sAppPath = QDir(programDirectory).absolutePath();
     m_pictureRatio = devicePixelRatioF();
     m_faceLoader = new decks::FaceLoader(this);
+    m_computer = new ComputerOpponent(m_services.random, computerTable(), this);
     setUpImporter();
     buildControls();
     connectEvents();
     setUpKeyboardAndSpeech();
-    setUpReadAloud();
+    m_reader = new CardReader(m_services.speech, m_services.dialogs, this);
 }
 
 frmMemory::~frmMemory() {
@@ -76,8 +77,8 @@ frmMemory::~frmMemory() {
     // The application goes on telling focus changes while the widget part of
     // this window is torn down; by then none of them is this window's business.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-    if (m_services.speech)
-        m_services.speech->setStatusListener({});
+    // Nor is a box opened or closed: the computer's table is this window.
+    removeEventFilter(m_computer);
 }
 
 void frmMemory::buildControls() {
@@ -205,7 +206,6 @@ void frmMemory::buildControls() {
     tmrJoueur = new platform::Timer(500, this);
     tmrCache = new platform::Timer(2000, this);
     tmrChrono = new platform::Timer(1000, this);
-    tmrRobot = new platform::Timer(1000, this);
 }
 
 void frmMemory::connectEvents() {
@@ -221,7 +221,6 @@ void frmMemory::connectEvents() {
     connect(tmrJoueur, &platform::Timer::tick, this, &frmMemory::tmrJoueur_Timer);
     connect(tmrCache, &platform::Timer::tick, this, &frmMemory::tmrCache_Timer);
     connect(tmrChrono, &platform::Timer::tick, this, &frmMemory::tmrChrono_Timer);
-    connect(tmrRobot, &platform::Timer::tick, this, &frmMemory::tmrRobot_Timer);
 
     chkStart->installEventFilter(this);
     lstDossiers->viewport()->installEventFilter(this);
@@ -337,15 +336,12 @@ bool frmMemory::Form_KeyDown(int key) {
     case Qt::Key_Escape:
         HideGameList();
         if (tmrChrono->isEnabled()) {
-            // The computer waits for the answer; a stop cancels its moves.
-            ComputerHold(true);
             const int answer = m_services.dialogs.messageBox(
                 this, QStringLiteral("On arrête cette partie ?"),
                 platform::kOkCancel | platform::kQuestion | platform::kDefaultButton2,
                 QStringLiteral("On arrête ?"));
             if (answer == platform::kAnswerOk)
                 StopGame(true);
-            ComputerHold(false);
         }
         return true;
     case Qt::Key_F1:
@@ -365,10 +361,7 @@ void frmMemory::showAbout() {
     if (!m_about)
         m_about = new frmMessageBox(this, m_services.urls, [this] { xShowEditor(); });
     m_about->prepare();
-    // Nothing is played behind a modal window.
-    ComputerHold(true);
     m_services.dialogs.showModal(*m_about);
-    ComputerHold(false);
 }
 
 themes::frmEditeur& frmMemory::editor() {
@@ -380,21 +373,7 @@ themes::frmEditeur& frmMemory::editor() {
         host.LoadThemes = [this] { LoadThemes(); };
         host.xUpdateDossiers = [this] { xUpdateDossiers(); };
         host.facePicture = [this](qreal ratio) { return DefaultFacePicture(ratio); };
-        host.voiceLanguages = [this]() -> std::optional<QStringList> {
-            platform::ISpeech* speech = m_services.speech;
-            if (!speech)
-                return QStringList();
-            speech->start();
-            switch (speech->status()) {
-            case platform::SpeechStatus::Ready:
-                return speech->languages();
-            case platform::SpeechStatus::NoVoice:
-            case platform::SpeechStatus::NoService:
-                return QStringList();
-            default:
-                return std::nullopt;
-            }
-        };
+        host.voiceLanguages = [this] { return m_reader->voiceLanguages(); };
         m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
         editorThemeList = m_editor;
         setUpThemeFileCommands(*m_editor);
@@ -420,9 +399,7 @@ void frmMemory::xShowEditor() {
     m_editor->txtData2->clear();
     m_editor->txtDataFormat1->clear();
     m_editor->txtDataFormat2->clear();
-    ComputerHold(true);
     m_services.dialogs.showModal(*m_editor);
-    ComputerHold(false);
 }
 
 void frmMemory::LoadThemes() {
@@ -463,7 +440,7 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Paint:
         if (watched == this)
-            noticePaint();
+            m_reader->windowShown();
         break;
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -557,7 +534,7 @@ void frmMemory::mousePressEvent(QMouseEvent* event) {
 }
 
 void frmMemory::closeEvent(QCloseEvent* event) {
-    ComputerCancel();
+    m_computer->cancel();
     tmrCache->setEnabled(false);
     tmrChrono->setEnabled(false);
     tmrFlash->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/ComputerPlayer.h"
+#include "game/CardReader.h"
+#include "game/ComputerOpponent.h"
 #include "game/Controls.h"
 #include "game/GameState.h"
 #include "platform/FontSmoothing.h"
@@ -116,15 +117,9 @@ public:
     bool keyboardFocusShown() const { return m_keyboardFocusShown; }
     FocusRing* focusRing() const { return m_focusRing; }
 
-    // The computer as player 2 (ComputerTurns.cpp): none unless chosen in
-    // player 2's box. It plays through the cards' click handler, one card at
-    // each tick of tmrRobot; while it is to play the child's clicks are ignored.
-    std::optional<ComputerLevel> computerLevel() const { return m_computerLevel; }
-    bool computerIsToPlay() const;
-    // Cards still to turn in its pending moves: 0 when none is pending.
-    int computerPendingCards() const { return m_computerStep; }
-    const ComputerMemory* computerMemory() const { return m_computerMemory.get(); }
-    void tmrRobot_Timer();
+    // The computer as player 2: none unless chosen in player 2's box. While it
+    // is to play the child's clicks are ignored.
+    ComputerOpponent& computer() const { return *m_computer; }
 
     GameState& state() { return m_state; }
     const GameState& state() const { return m_state; }
@@ -156,7 +151,6 @@ public:
     platform::Timer* tmrJoueur = nullptr;
     platform::Timer* tmrCache = nullptr;
     platform::Timer* tmrChrono = nullptr;
-    platform::Timer* tmrRobot = nullptr;
 
     // The hidden file and directory lists: a path and what was listed there.
     struct FileList {
@@ -217,15 +211,7 @@ private:
     void announceCardChanges();
     bool cardRevealed(int index) const;
 
-    // The computer opponent (ComputerTurns.cpp).
-    void SetComputerOpponent(std::optional<ComputerLevel> level);
-    void ComputerSawCard(int index);
-    void ComputerNewGame();
-    void ComputerTakeTurnIfDue();
-    void ComputerCancel();
-    // Holds its pending moves while a question is up; released, it goes on
-    // where it was, after a full wait.
-    void ComputerHold(bool held);
+    ComputerTable computerTable();
 
     void setMessageBack(std::int32_t back);
     void setMessageFore(std::int32_t fore);
@@ -248,34 +234,24 @@ public:
     // held, so that a card face down stays face down.
     void RedrawAtRatio(qreal ratio);
 
-    // Cards read aloud (ReadAloud.cpp).
+    // The window's context menu (WindowMenu.cpp), which holds the switch of
+    // cards read aloud.
 public:
-    // "Lire les cartes à voix haute": checkable, in the window's context menu,
-    // with its key shortcut.
-    QAction* readAloudAction() const { return m_readAloud; }
+    QAction* readAloudAction() const;
     QMenu* windowMenu() const { return m_windowMenu; }
     // Opens the window's context menu at a point of the screen, without waiting.
     void showWindowMenu(const QPoint& globalPos);
-    // The language a dealt card is read in ("fr", "en").
-    void setCardLanguage(int cell, const QString& language);
+    CardReader& cardReader() const { return *m_reader; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void setUpReadAloud();
-    void setReadingAloud(bool on);
-    void updateReadAloudAction();
-    void speakTurnedCard(int index);
-    void speakFinalMessage();
     // The menu key or Shift+F10 on the window; true when it opened the menu.
     bool WindowMenu_KeyDown(QWidget* focus, QKeyEvent* event);
-    void noticePaint();
 
-    QAction* m_readAloud = nullptr;
+    CardReader* m_reader = nullptr;
     QMenu* m_windowMenu = nullptr;
-    std::array<QString, 20> m_cardLanguages;
-    bool m_painted = false;
 
 private:
     struct DrawnText {
@@ -319,11 +295,7 @@ private:
     QStringList m_fontNames;
     bool m_dealing = false;
 
-    std::optional<ComputerLevel> m_computerLevel;
-    std::unique_ptr<ComputerMemory> m_computerMemory;
-    int m_computerStep = 0;
-    bool m_computerPressing = false;
-    bool m_computerHeld = false;
+    ComputerOpponent* m_computer = nullptr;
 
     std::array<QString, 20> m_faceNames;
     // Where the game's state is said when asked for; never shown.

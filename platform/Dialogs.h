@@ -47,29 +47,19 @@ public:
     // The colour chooser, opened in full on the start colour (red in the low
     // byte); the chosen colour, or nothing when the person cancels.
     virtual std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) = 0;
-    // The three below answer "cancelled" unless an implementation shows a box.
     // A question answered by buttons of its own, the first being the default;
     // the index of the button pressed, escapeButton when the box is closed.
     virtual int choiceBox(QWidget* parent, const QString& text, const QString& title,
-                          const QStringList& buttons, int escapeButton) {
-        (void)parent, (void)text, (void)title, (void)buttons;
-        return escapeButton;
-    }
+                          const QStringList& buttons, int escapeButton) = 0;
     // The save dialog, starting on a path; the chosen path, empty on cancel.
     // A name typed without a suffix takes `defaultSuffix` in the box itself,
     // so that the box's question about a file already there is about the
     // file that will be written.
     virtual QString saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
-                                const QString& filter, const QString& defaultSuffix) {
-        (void)parent, (void)title, (void)startPath, (void)filter, (void)defaultSuffix;
-        return {};
-    }
+                                const QString& filter, const QString& defaultSuffix) = 0;
     // The open dialog for several files; none on cancel.
     virtual QStringList openFilesBox(QWidget* parent, const QString& title,
-                                     const QString& startFolder, const QString& filter) {
-        (void)parent, (void)title, (void)startFolder, (void)filter;
-        return {};
-    }
+                                     const QString& startFolder, const QString& filter) = 0;
 };
 
 class QtDialogs final : public IDialogs {

@@ -4,8 +4,9 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QTextToSpeech>
 #include <QThread>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -13,18 +14,18 @@ namespace platform {
 class SpeechWorker final : public QObject {
     Q_OBJECT
 public:
-    explicit SpeechWorker(std::shared_ptr<std::atomic<quint64>> interruptions)
-        : m_interruptions(std::move(interruptions)) {}
+    SpeechWorker(std::shared_ptr<std::atomic<quint64>> interruptions, SpeechEngineFactory factory)
+        : m_interruptions(std::move(interruptions)), m_factory(std::move(factory)) {}
 
     void begin() {
-        m_engine = new QTextToSpeech(this);
-        if (m_engine->engine().isEmpty() || m_engine->state() == QTextToSpeech::Error) {
+        m_engine = m_factory ? m_factory() : nullptr;
+        if (!m_engine || !m_engine->usable()) {
             emit answered(SpeechStatus::NoService, {});
             return;
         }
         // One locale per language: the language's own country where there
         // is a voice for it ("en" speaks as en_US, "fr" as fr_FR).
-        for (const QLocale& locale : m_engine->availableLocales()) {
+        for (const QLocale& locale : m_engine->locales()) {
             if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
                 continue;
             const QString code = locale.name().section(u'_', 0, 0);
@@ -32,8 +33,8 @@ public:
             if (!m_locales.contains(code) || home)
                 m_locales.insert(code, locale);
         }
-        connect(m_engine, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-            if (state == QTextToSpeech::Ready && !m_after.isEmpty()) {
+        connect(m_engine.get(), &ISpeechEngine::finishedSpeaking, this, [this] {
+            if (!m_after.isEmpty()) {
                 const Request next = m_after;
                 m_after = {};
                 speak(next);
@@ -58,7 +59,7 @@ public:
             m_after = {};
             m_engine->stop();
             speak(request);
-        } else if (m_engine->state() == QTextToSpeech::Speaking) {
+        } else if (m_engine->speaking()) {
             m_after = request;
         } else {
             speak(request);
@@ -87,26 +88,47 @@ private:
     }
 
     std::shared_ptr<std::atomic<quint64>> m_interruptions;
-    QTextToSpeech* m_engine = nullptr;
+    SpeechEngineFactory m_factory;
+    // Destroyed with the worker, in the speech thread, as it was made there.
+    std::unique_ptr<ISpeechEngine> m_engine;
     QHash<QString, QLocale> m_locales;
     Request m_after;
 };
 
-QtSpeech::QtSpeech(QObject* parent)
-    : QObject(parent), m_interruptions(std::make_shared<std::atomic<quint64>>(0)) {
+QtSpeech::QtSpeech(QObject* parent, SpeechEngineFactory engine)
+    : QObject(parent), m_engineFactory(std::move(engine)),
+      m_interruptions(std::make_shared<std::atomic<quint64>>(0)) {
     qRegisterMetaType<platform::SpeechStatus>();
 }
 
 QtSpeech::~QtSpeech() {
-    if (!m_thread)
-        return;
-    m_thread->quit();
-    // A service that hangs keeps its thread in a call that never returns: the
-    // program ends without it rather than wait.
-    if (!m_thread->wait(500)) {
+    // The program ends through finish(), which never gets here with a hung
+    // thread. Anywhere else, a thread still inside the service is left to
+    // end by itself: it destroys its engine, in that thread, when the call
+    // returns, and it shares nothing with this object but the stamps, which
+    // it co-owns. Its QThread object is let go rather than destroyed under it.
+    if (!shutDown(kExitWaitMs) && m_thread) {
         m_thread->setParent(nullptr);
         m_thread = nullptr;
     }
+}
+
+bool QtSpeech::shutDown(int waitMs) {
+    if (!m_thread)
+        return true;
+    m_thread->quit();
+    if (!m_thread->wait(waitMs))
+        return false;
+    delete m_thread;
+    m_thread = nullptr;
+    return true;
+}
+
+int QtSpeech::finish(int exitCode, int waitMs) {
+    if (shutDown(waitMs))
+        return exitCode;
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
 
 void QtSpeech::start() {
@@ -114,7 +136,7 @@ void QtSpeech::start() {
         return;
     m_thread = new QThread(this);
     m_thread->setObjectName(QStringLiteral("speech"));
-    auto* worker = new SpeechWorker(m_interruptions);
+    auto* worker = new SpeechWorker(m_interruptions, m_engineFactory);
     worker->moveToThread(m_thread);
     m_worker = worker;
     connect(m_thread, &QThread::finished, worker, &QObject::deleteLater);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Speech.h"
+#include "platform/SpeechEngine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,8 +21,22 @@ class SpeechWorker;
 class QtSpeech final : public QObject, public ISpeech {
     Q_OBJECT
 public:
-    explicit QtSpeech(QObject* parent = nullptr);
+    // Tests give an engine of their own; the program the desktop's.
+    explicit QtSpeech(QObject* parent = nullptr, SpeechEngineFactory engine = makeQtSpeechEngine);
+    // Ends the speech thread, as shutDown does.
     ~QtSpeech() override;
+
+    // Ends the speech thread, its engine destroyed in it, waiting at most
+    // waitMs for a call into the service to return; false when one has not
+    // returned by then: the thread is still inside the service.
+    bool shutDown(int waitMs);
+    // What the program ends with: its exit code once the speech thread is
+    // over. A service that never answers keeps that thread inside its plugin,
+    // where nothing can stop it, and unloading the plugin or running the
+    // program's destructors under it would crash: the process then ends at
+    // once, everything of the player's having been written whole already.
+    int finish(int exitCode, int waitMs = kExitWaitMs);
+    static constexpr int kExitWaitMs = 2000;
 
     void start() override;
     SpeechStatus status() const override { return m_status; }
@@ -33,6 +48,7 @@ public:
 private:
     void answered(SpeechStatus status, const QStringList& languages);
 
+    SpeechEngineFactory m_engineFactory;
     QThread* m_thread = nullptr;
     QPointer<SpeechWorker> m_worker;
     SpeechStatus m_status = SpeechStatus::NotStarted;

@@ -2,10 +2,14 @@
 // from what it was shown, what it never turns, the answers of player 2's box
 // that choose it, and every message that names a player read with its name.
 #include "game/AccessibleTexts.h"
+#include "game/ComputerOpponent.h"
 #include "game/ComputerPlayer.h"
 #include "game/Messages.h"
+#include "platform/Timer.h"
 #include "support/Fakes.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QTest>
 #include <array>
@@ -27,6 +31,28 @@ QList<int> allCells() {
         cells << cell;
     return cells;
 }
+
+// A board of twenty cells where it is the computer's turn: the cells pressed
+// are turned face up.
+struct Board {
+    fakes::Random random;
+    QList<int> faceDown = allCells();
+    QList<int> pressed;
+
+    game::ComputerTable table() {
+        game::ComputerTable t;
+        t.itsTurn = [] { return true; };
+        t.resolving = [] { return false; };
+        t.cardsUpInAttempt = [this] { return int(pressed.size() % 2); };
+        t.listOpen = [] { return false; };
+        t.cellsFaceDown = [this] { return faceDown; };
+        t.press = [this](int cell) {
+            pressed << cell;
+            faceDown.removeAll(cell);
+        };
+        return t;
+    }
+};
 
 QList<int> allCellsBut(const QList<int>& out) {
     QList<int> cells;
@@ -51,6 +77,8 @@ class TestComputer : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { platform::Timer::setManualMode(true); }
+
     // Each row: the memory's numbers, the cards shown, the cells face down
     // when it chooses, every draw of the generator (remembering, forgetting,
     // choosing, in that order), and the card it must turn.
@@ -323,6 +351,76 @@ private slots:
         random.script.assign(draws.begin(), draws.end());
         QCOMPARE(compose(random, game::ComputerName()), expected);
         QCOMPARE(random.draws, int(draws.size()));
+    }
+
+    // --- The opponent, on a board of its own -----------------------------------------
+
+    // It plays through the press it is given, one card a tick, only cards face down.
+    void opponentPlaysThroughThePress() {
+        Board board;
+        game::ComputerOpponent opponent(board.random, board.table(), nullptr);
+        opponent.setLevel(ComputerLevel::Strong);
+        opponent.takeTurnIfDue();
+        QCOMPARE(opponent.pendingCards(), 2);
+        QVERIFY(opponent.tmrRobot->isEnabled());
+        emit opponent.tmrRobot->tick();
+        emit opponent.tmrRobot->tick();
+        QCOMPARE(board.pressed.size(), 2);
+        QVERIFY(board.pressed[0] != board.pressed[1]);
+        QCOMPARE(opponent.pendingCards(), 0);
+        QVERIFY(!opponent.tmrRobot->isEnabled());
+        // Without a level it is never to play.
+        opponent.setLevel(std::nullopt);
+        opponent.takeTurnIfDue();
+        QCOMPARE(opponent.pendingCards(), 0);
+    }
+
+    // A modal box open, in a real modal loop, over its window or over none:
+    // its wait stops when the box blocks the window, no tick plays behind the
+    // box, and its wait starts again in full once the box is closed.
+    void opponentWaitsBehindAModalBox_data() {
+        QTest::addColumn<bool>("overItsWindow");
+        QTest::addColumn<int>("modality");
+        QTest::addRow("application-modal box over its window") << true << int(Qt::ApplicationModal);
+        QTest::addRow("window-modal box over its window") << true << int(Qt::WindowModal);
+        QTest::addRow("box with no window to block") << false << int(Qt::ApplicationModal);
+    }
+    void opponentWaitsBehindAModalBox() {
+        QFETCH(bool, overItsWindow);
+        QFETCH(int, modality);
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Board board;
+        game::ComputerOpponent opponent(board.random, board.table(),
+                                        overItsWindow ? &window : nullptr);
+        opponent.setLevel(ComputerLevel::Medium);
+        opponent.takeTurnIfDue();
+        QVERIFY(opponent.tmrRobot->isEnabled());
+
+        QDialog box(overItsWindow ? &window : nullptr);
+        box.setWindowModality(Qt::WindowModality(modality));
+        bool ranInside = false;
+        bool stopped = false;
+        QMetaObject::invokeMethod(
+            &box,
+            [&] {
+                ranInside = QApplication::activeModalWidget() == &box;
+                stopped = !opponent.tmrRobot->isEnabled();
+                emit opponent.tmrRobot->tick();
+                box.reject();
+            },
+            Qt::QueuedConnection);
+        box.exec();
+
+        QVERIFY(ranInside);
+        QVERIFY(board.pressed.isEmpty());
+        QCOMPARE(opponent.pendingCards(), 2);
+        // Only a window it plays in tells it that the box opened.
+        QCOMPARE(stopped, overItsWindow);
+        QVERIFY(opponent.tmrRobot->isEnabled());
+        emit opponent.tmrRobot->tick();
+        QCOMPARE(board.pressed.size(), 1);
     }
 };
 

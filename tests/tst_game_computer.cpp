@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Timer.h"
 
+#include <QApplication>
 #include <QTest>
 
 using fixture::Game;
@@ -48,7 +49,7 @@ struct AgainstComputer : Game {
         load();
         platform.dialogs.inputAnswers = {"paul", choice};
         QTest::mouseClick(window().optJoueur[1], Qt::LeftButton);
-        ready = window().computerLevel().has_value();
+        ready = window().computer().level().has_value();
     }
 
     // Deals the deck with the given player drawn to start: the deal's own
@@ -86,6 +87,18 @@ struct AgainstComputer : Game {
                 return {first, pair.first};
         }
         return {-1, -1};
+    }
+
+    // The child starts and misses: the chronometer runs, and the turn passes
+    // to the computer.
+    bool childStartsAndMisses() {
+        if (!dealWithStarter(0))
+            return false;
+        const auto [a, b] = faceDownMiss();
+        click(a);
+        click(b);
+        window().tmrCache_Timer();
+        return window().computer().isToPlay();
     }
 
     int pairsLeft() const {
@@ -161,9 +174,9 @@ private slots:
         }
         QCOMPARE(w.state().aPlayers[0].sPlayerName, player1);
         QCOMPARE(w.state().aPlayers[1].sPlayerName, player2);
-        QCOMPARE(w.computerLevel().has_value(), level >= 0);
+        QCOMPARE(w.computer().level().has_value(), level >= 0);
         if (level >= 0)
-            QCOMPARE(int(*w.computerLevel()), level);
+            QCOMPARE(int(*w.computer().level()), level);
         QCOMPARE(w.optJoueur[1]->toolTip(), player1 + " et " + player2);
         QCOMPARE(w.windowTitle(), "[" + player1 + " et " + player2 + "] - " + kTitle);
         QCOMPARE(w.lblMessage->text(), QString("Cliquez sur le bouton « Jouer »..."));
@@ -185,7 +198,7 @@ private slots:
         QTest::mouseClick(w.optJoueur[1], Qt::LeftButton);
         QCOMPARE(g.platform.dialogs.inputs.size(), 2);
         QCOMPARE(w.state().iPlayerCount, 2);
-        QVERIFY(w.computerLevel() == ComputerLevel::Strong);
+        QVERIFY(w.computer().level() == ComputerLevel::Strong);
         QCOMPARE(w.windowTitle(), "[Paul et Robot] - " + kTitle);
     }
 
@@ -196,8 +209,8 @@ private slots:
         g.platform.dialogs.inputAnswers = {"paul", QString()};
         QTest::mouseClick(w.optJoueur[1], Qt::LeftButton);
         QCOMPARE(w.state().iPlayerCount, 1);
-        QVERIFY(!w.computerLevel());
-        QVERIFY(!w.computerIsToPlay());
+        QVERIFY(!w.computer().level());
+        QVERIFY(!w.computer().isToPlay());
     }
 
     // Drawn by the program at the device pixel ratio, in player 2's colours.
@@ -257,12 +270,12 @@ private slots:
         for (int step = 0; w.fraJeu->isEnabled(); ++step) {
             QVERIFY2(step < 600, "the game did not end");
             auto& state = w.state();
-            if (w.computerIsToPlay()) {
+            if (w.computer().isToPlay()) {
                 // The child's click and card key are ignored; nothing is queued.
                 const int up = g.faceUpCount();
                 const int turned = state.iTurnedInAttempt;
                 const bool delay = w.tmrCache->isEnabled();
-                const int pending = w.computerPendingCards();
+                const int pending = w.computer().pendingCards();
                 const int down = g.firstFaceDown();
                 g.click(down);
                 w.pressCard(down);
@@ -270,22 +283,22 @@ private slots:
                 QCOMPARE(g.faceUpCount(), up);
                 QCOMPARE(state.iTurnedInAttempt, turned);
                 QCOMPARE(w.tmrCache->isEnabled(), delay);
-                QCOMPARE(w.computerPendingCards(), pending);
+                QCOMPARE(w.computer().pendingCards(), pending);
                 if (delay) {
                     // The delay after its pair runs out by itself; it plays again.
                     QVERIFY(!state.bLastMissed);
-                    QVERIFY(!w.tmrRobot->isEnabled());
+                    QVERIFY(!w.computer().tmrRobot->isEnabled());
                     w.tmrCache_Timer();
                     QVERIFY(w.lblMessage->text().contains("Robot"));
-                    QCOMPARE(w.computerPendingCards(), 2);
+                    QCOMPARE(w.computer().pendingCards(), 2);
                     continue;
                 }
-                QVERIFY(w.tmrRobot->isEnabled());
-                QCOMPARE(w.tmrRobot->interval(), 1000);
+                QVERIFY(w.computer().tmrRobot->isEnabled());
+                QCOMPARE(w.computer().tmrRobot->interval(), 1000);
                 QCOMPARE(pending, 2 - turned);
                 QWidget* focus = w.focusWidget();
                 const int before = clicks;
-                w.tmrRobot_Timer();
+                w.computer().tmrRobot_Timer();
                 // One card, through the cards' click handler.
                 QCOMPARE(clicks, before + 1);
                 QCOMPARE(g.faceUpCount(), up + 1);
@@ -313,7 +326,7 @@ private slots:
                     // and the click turns nothing.
                     QCOMPARE(state.iCurrentPlayer, 1);
                     QVERIFY(g.faceDown(cell));
-                    QVERIFY(w.tmrRobot->isEnabled());
+                    QVERIFY(w.computer().tmrRobot->isEnabled());
                 } else {
                     QVERIFY(!g.faceDown(cell)); // after the child's pair: its next card
                     g.click(g.partnerOf(cell));
@@ -322,7 +335,7 @@ private slots:
                 continue;
             }
             QCOMPARE(state.iCurrentPlayer, 0);
-            QVERIFY(!w.tmrRobot->isEnabled());
+            QVERIFY(!w.computer().tmrRobot->isEnabled());
             if (childTurns % 2 == 0 && g.pairsLeft() > 1) {
                 const auto [a, b] = g.faceDownMiss();
                 g.click(a);
@@ -351,8 +364,8 @@ private slots:
                 endings << "Bravo ! " + winner + " " + QString::fromUtf8(verb) + " !";
         }
         QVERIFY2(endings.contains(w.lblMessage->text()), qPrintable(w.lblMessage->text()));
-        QVERIFY(!w.tmrRobot->isEnabled());
-        QCOMPARE(w.computerPendingCards(), 0);
+        QVERIFY(!w.computer().tmrRobot->isEnabled());
+        QCOMPARE(w.computer().pendingCards(), 0);
         QCOMPARE(w.chkStart->text(), QString("Rejouer"));
     }
 
@@ -378,18 +391,12 @@ private slots:
         AgainstComputer g;
         QVERIFY(g.ready);
         auto& w = g.window();
-        // The child starts and misses: the chronometer runs, and the turn passes.
-        QVERIFY(g.dealWithStarter(0));
-        const auto [a, b] = g.faceDownMiss();
-        g.click(a);
-        g.click(b);
-        w.tmrCache_Timer();
-        QVERIFY(w.computerIsToPlay());
-        QCOMPARE(w.computerPendingCards(), 2);
+        QVERIFY(g.childStartsAndMisses());
+        QCOMPARE(w.computer().pendingCards(), 2);
         if (cardsUp == 1)
-            w.tmrRobot_Timer();
+            w.computer().tmrRobot_Timer();
         QCOMPARE(w.state().iTurnedInAttempt, cardsUp);
-        const int pending = w.computerPendingCards();
+        const int pending = w.computer().pendingCards();
         QCOMPARE(pending, 2 - cardsUp);
         const int up = g.faceUpCount();
 
@@ -401,7 +408,7 @@ private slots:
         } else if (action == "deal") {
             QVERIFY(g.dealWithStarter(0));
             QCOMPARE(g.faceUpCount(), 0);
-            QCOMPARE(w.computerMemory()->rememberedCount(), 0);
+            QCOMPARE(w.computer().memory()->rememberedCount(), 0);
         } else if (action == "density") {
             w.RedrawAtRatio(2);
             QCOMPARE(w.pictureRatio(), qreal(2));
@@ -410,19 +417,19 @@ private slots:
         }
 
         if (!goesOn) {
-            QCOMPARE(w.computerPendingCards(), 0);
-            QVERIFY(!w.tmrRobot->isEnabled());
+            QCOMPARE(w.computer().pendingCards(), 0);
+            QVERIFY(!w.computer().tmrRobot->isEnabled());
             // A late tick turns nothing.
             const int now = g.faceUpCount();
-            w.tmrRobot_Timer();
+            w.computer().tmrRobot_Timer();
             QCOMPARE(g.faceUpCount(), now);
             return;
         }
         // It goes on where it was, after a full wait.
-        QCOMPARE(w.computerPendingCards(), pending);
-        QVERIFY(w.tmrRobot->isEnabled());
-        QVERIFY(w.computerIsToPlay());
-        w.tmrRobot_Timer();
+        QCOMPARE(w.computer().pendingCards(), pending);
+        QVERIFY(w.computer().tmrRobot->isEnabled());
+        QVERIFY(w.computer().isToPlay());
+        w.computer().tmrRobot_Timer();
         QCOMPARE(g.faceUpCount(), up + 1);
         QCOMPARE(w.state().iTurnedInAttempt, (cardsUp + 1) % 2);
     }
@@ -435,35 +442,64 @@ private slots:
         QVERIFY(g.dealWithStarter(1));
         g.openList();
         QVERIFY(w.lstDossiers->isVisible());
-        w.tmrRobot_Timer();
+        w.computer().tmrRobot_Timer();
         QCOMPARE(g.faceUpCount(), 0);
         QVERIFY(w.lstDossiers->isVisible());
-        QCOMPARE(w.computerPendingCards(), 2);
+        QCOMPARE(w.computer().pendingCards(), 2);
         w.HideGameList();
-        w.tmrRobot_Timer();
+        w.computer().tmrRobot_Timer();
         QCOMPARE(g.faceUpCount(), 1);
     }
 
-    // F1 before its first card (the chronometer is not running yet): it
-    // waits while the About window is up, then goes on.
-    void waitsBehindTheAboutWindow() {
+    // A box or window of the program open while it is to play, in a real
+    // modal loop: its timer stops when the box opens, a tick that still comes
+    // turns nothing, and it goes on where it was after a full wait.
+    void waitsBehindEveryBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addRow("About window, before its first card") << "about";
+        QTest::addRow("question of Esc, answered Non") << "esc";
+        QTest::addRow("a folder dropped during the game") << "drop";
+    }
+    void waitsBehindEveryBox() {
+        QFETCH(QString, box);
         AgainstComputer g;
         QVERIFY(g.ready);
         auto& w = g.window();
-        QVERIFY(g.dealWithStarter(1));
-        QVERIFY(!w.tmrChrono->isEnabled());
-        bool heldWhileShown = false;
-        g.platform.dialogs.modalActions.push_back([&](QDialog& about) {
-            heldWhileShown = !w.tmrRobot->isEnabled();
-            about.hide();
-        });
-        g.pressKey(Qt::Key_F1);
-        QCOMPARE(g.platform.dialogs.modalWindows.size(), 1);
-        QVERIFY(heldWhileShown);
-        QVERIFY(w.tmrRobot->isEnabled());
-        QCOMPARE(w.computerPendingCards(), 2);
-        w.tmrRobot_Timer();
-        QCOMPARE(g.faceUpCount(), 1);
+        if (box == "about") {
+            // The chronometer is not running yet: F1 is taken.
+            QVERIFY(g.dealWithStarter(1));
+        } else {
+            QVERIFY(g.childStartsAndMisses());
+        }
+        QVERIFY(w.computer().isToPlay());
+        QVERIFY(w.computer().tmrRobot->isEnabled());
+        const int up = g.faceUpCount();
+
+        int loops = 0;
+        bool stoppedWhileOpen = false;
+        g.platform.dialogs.insideModalLoop = [&] {
+            ++loops;
+            QVERIFY(QApplication::activeModalWidget());
+            stoppedWhileOpen = !w.computer().tmrRobot->isEnabled();
+            // A tick that comes all the same.
+            emit w.computer().tmrRobot->tick();
+        };
+        if (box == "about")
+            g.pressKey(Qt::Key_F1);
+        else if (box == "esc")
+            g.pressKey(Qt::Key_Escape);
+        else
+            w.xOpenPaths({g.programDir() + "/" + kDeck});
+        g.platform.dialogs.insideModalLoop = nullptr;
+
+        QCOMPARE(loops, 1);
+        QVERIFY(stoppedWhileOpen);
+        QCOMPARE(g.faceUpCount(), up);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(w.computer().pendingCards(), 2);
+        QVERIFY(w.computer().tmrRobot->isEnabled());
+        emit w.computer().tmrRobot->tick();
+        QCOMPARE(g.faceUpCount(), up + 1);
     }
 
     // A person as player 2 plays as before: no computer timer runs.
@@ -475,11 +511,11 @@ private slots:
         QTest::mouseClick(w.optJoueur[1], Qt::LeftButton);
         QVERIFY(g.deal(kDeck));
         w.state().iCurrentPlayer = 1;
-        QVERIFY(!w.computerIsToPlay());
+        QVERIFY(!w.computer().isToPlay());
         const int cell = 0;
         g.click(cell);
         QVERIFY(!g.faceDown(cell));
-        QVERIFY(!w.tmrRobot->isEnabled());
+        QVERIFY(!w.computer().tmrRobot->isEnabled());
     }
 };
 

@@ -971,7 +971,7 @@ private slots:
         // A two-player deal: both buttons describe their player's score.
         QVERIFY(g.dealByKeys());
         QCOMPARE(accessible(w.optJoueur[0])->text(QAccessible::Description),
-                 QString("1 joueur. Score de Anne : 0"));
+                 QString("1 joueur. Score d'Anne : 0"));
         QCOMPARE(accessible(w.optJoueur[1])->text(QAccessible::Description),
                  QString("Anne et Paul. Score de Paul : 0"));
         QCoreApplication::processEvents();
@@ -982,7 +982,7 @@ private slots:
         bool told = false;
         for (const auto& e : g.heard->events)
             told = told || (e.type == QAccessible::ObjectShow &&
-                            e.name == QString("Coups : 0. Temps : 0 seconde. Score de Anne : 0. "
+                            e.name == QString("Coups : 0. Temps : 0 seconde. Score d'Anne : 0. "
                                               "Score de Paul : 0. À %1 de jouer.")
                                           .arg(name));
         QVERIFY(told);

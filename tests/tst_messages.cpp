@@ -1,3 +1,5 @@
+#include "game/AccessibleTexts.h"
+#include "game/French.h"
 #include "game/Messages.h"
 #include "support/Fakes.h"
 
@@ -254,6 +256,47 @@ private slots:
         const QString caption = game::WindowCaption(deck, players, player1, player2);
         QCOMPARE(caption, expected);
         QVERIFY(!caption.endsWith(" - "));
+    }
+
+    // "de" before a name, elided before a vowel sound, whatever its accents
+    // and case; the score a screen reader hears is written with it.
+    void nameAfterDe_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const QList<std::pair<const char*, const char*>> rows{
+            {"Anne", "d'Anne"},
+            {"Léo", "de Léo"},
+            {"Hugo", "d'Hugo"},
+            {"hélène", "d'hélène"},
+            {"Élodie", "d'Élodie"},
+            {"Èva", "d'Èva"},
+            {"Îlona", "d'Îlona"},
+            {"Ôdile", "d'Ôdile"},
+            {"Œdipe", "d'Œdipe"},
+            {"Ugo", "d'Ugo"},
+            {"Émile", "d'Émile"},
+            {"ines", "d'ines"},
+            {"Yves", "d'Yves"},
+            {"Ysé", "d'Ysé"},
+            {"Yann", "de Yann"},
+            {"Yasmine", "de Yasmine"},
+            {"Y", "de Y"},
+            {"Robot", "de Robot"},
+            {"Joueur 2", "de Joueur 2"},
+            {"Al%1", "d'Al%1"},
+            {"2 Anne", "de 2 Anne"},
+            {"", "de "},
+        };
+        for (const auto& [name, expected] : rows)
+            QTest::addRow("%s", name[0] ? name : "(empty)") << QString(name) << QString(expected);
+    }
+    void nameAfterDe() {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(game::OfName(name), expected);
+        // The score a screen reader hears is written with it.
+        if (!name.isEmpty())
+            QCOMPARE(game::PlayerScoreText(0, name, 4), "Score " + expected + " : 4");
     }
 };
 

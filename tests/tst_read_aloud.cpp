@@ -3,6 +3,7 @@
 // the window's context menu, its shortcut, and where the choice is kept.
 
 #include "GameFixture.h"
+#include "game/CardReader.h"
 #include "platform/Timer.h"
 
 #include <QAction>
@@ -330,6 +331,55 @@ private slots:
         QVERIFY(w.readAloudAction()->isChecked());
         QCOMPARE(g.platform.dialogs.messages.size(), 1);
         QVERIFY(g.platform.dialogs.messages[0].text.contains(QStringLiteral("pas pu être retenu")));
+    }
+
+    // The reader on its own, without the window: what a card turned says and
+    // in which language, handed to the speech service.
+    void readerDecidesWhatIsSaid_data() {
+        QTest::addColumn<QString>("language"); // the card's, as the deal set it
+        QTest::addColumn<bool>("themeCard");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("saidIn"); // none: nothing said
+        QTest::newRow("picture: French") << "en" << false << "chat"
+                                         << "fr";
+        QTest::newRow("theme card in English") << "en" << true << "cat"
+                                               << "en";
+        QTest::newRow("theme card without a language") << "" << true << "chat"
+                                                       << "fr";
+        QTest::newRow("no voice for its language") << "de" << true << "Katze"
+                                                   << "";
+        QTest::newRow("face without a name") << "fr" << true << ""
+                                             << "";
+    }
+    void readerDecidesWhatIsSaid() {
+        QFETCH(QString, language);
+        QFETCH(bool, themeCard);
+        QFETCH(QString, face);
+        QFETCH(QString, saidIn);
+        fakes::Platform fake;
+        QWidget window;
+        game::CardReader reader(&fake.speech, fake.dialogs, &window);
+        reader.action()->setChecked(true);
+        fake.speech.answer(SpeechStatus::Ready, {"en", "fr"});
+        reader.setCardLanguage(7, language);
+        reader.cardTurned(7, face, themeCard);
+        if (saidIn.isEmpty()) {
+            QVERIFY(fake.speech.said.isEmpty());
+            return;
+        }
+        QCOMPARE(fake.speech.said.size(), 1);
+        QCOMPARE(fake.speech.said[0].text, face);
+        QCOMPARE(fake.speech.said[0].language, saidIn);
+        QCOMPARE(fake.speech.said[0].turn, SpeechTurn::Interrupt);
+        // The final message waits for the card's name, in French.
+        reader.gameEnded(kSoloWin);
+        QCOMPARE(fake.speech.said.size(), 2);
+        QCOMPARE(fake.speech.said[1].language, QString("fr"));
+        QCOMPARE(fake.speech.said[1].turn, SpeechTurn::After);
+        // Switched off, nothing more is said.
+        reader.action()->setChecked(false);
+        reader.cardTurned(7, face, themeCard);
+        QCOMPARE(fake.speech.said.size(), 2);
     }
 
 private:

@@ -25,7 +25,7 @@ CHOICE = "Robot (moyen)"
 CAPTION = f"[Paul et Robot] - {PROGRAM_TITLE}"
 FACE_DOWN = re.compile(r"^Carte (\d+), face cachée$")
 TURNED = re.compile(r"^Carte (\d+) : (.*?)(, paire trouvée)?$")
-SCORE = re.compile(r"Score de (\S+) : (\d+)")
+SCORE = re.compile(r"Score (?:de |d')(\S+) : (\d+)")
 WIN = re.compile(r"^Bravo ! (Paul|Robot) (gagne|a gagné|vainqueur) !$")
 TIE = re.compile(r"^Bravo ! (Scores à égalité|Égalité parfaite|Ex-aequo) !$")
 

@@ -6,8 +6,26 @@ namespace fakes {
 
 const QString Dialogs::kTakeDefault = QStringLiteral("\x01take-default");
 
-int Dialogs::messageBox(QWidget*, const QString& text, int style, const QString& title) {
+void Dialogs::runModalLoop(QDialog& box, std::function<void()> whileOpen) {
+    // Posted before exec() so that it runs inside the box's own event loop.
+    QMetaObject::invokeMethod(
+        &box,
+        [&box, whileOpen] {
+            whileOpen();
+            if (box.isVisible())
+                box.done(QDialog::Rejected);
+        },
+        Qt::QueuedConnection);
+    box.exec();
+}
+
+int Dialogs::messageBox(QWidget* parent, const QString& text, int style, const QString& title) {
     messages.append({text, style, title});
+    if (insideModalLoop) {
+        QDialog box(parent);
+        box.setWindowTitle(title);
+        runModalLoop(box, insideModalLoop);
+    }
     if (!messageAnswers.empty()) {
         const int answer = messageAnswers.front();
         messageAnswers.pop_front();
@@ -42,12 +60,22 @@ QString Dialogs::inputBoxWithChoices(QWidget* parent, const QString& prompt, con
 
 void Dialogs::showModal(QDialog& window) {
     modalWindows.append(&window);
-    window.show();
+    std::function<void(QDialog&)> action;
     if (!modalActions.empty()) {
-        auto action = modalActions.front();
+        action = modalActions.front();
         modalActions.pop_front();
-        action(window);
     }
+    if (insideModalLoop) {
+        runModalLoop(window, [this, action, &window] {
+            insideModalLoop();
+            if (action)
+                action(window);
+        });
+        return;
+    }
+    window.show();
+    if (action)
+        action(window);
 }
 
 std::optional<std::int32_t> Dialogs::chooseColour(QWidget*, std::int32_t startColour) {

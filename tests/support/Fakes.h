@@ -74,6 +74,14 @@ public:
     QList<std::int32_t> colourStarts; // the start colour of each chooser opened
 
     static const QString kTakeDefault;
+
+    // When set, every message box and modal window runs a real modal loop
+    // (QDialog::exec) and this runs inside it, the box open, before the box
+    // closes with its scripted answer.
+    std::function<void()> insideModalLoop;
+
+private:
+    void runModalLoop(QDialog& box, std::function<void()> whileOpen);
 };
 
 // Gives the scripted values first, then values of a fixed seeded sequence.
