@@ -79,7 +79,7 @@ void frmMemory::tmrRobot_Timer() {
     if (lstDossiers->isVisible())
         return;
     QList<int> inPlay;
-    for (int cell = 0; cell < 20; ++cell) {
+    for (int cell = 0; cell < cardCount(); ++cell) {
         if (IsFaceDown(cell))
             inPlay.append(cell);
     }

@@ -226,6 +226,9 @@ void frmMemory::AddDeckFromFolder(const QString& folder, QWidget* parent) {
     QStringList files;
     for (const QString& name : names)
         files << QDir(folder).filePath(name);
+    // The deck's own settings ("Images et mots") travel with its pictures.
+    if (const QString settings = decks::DeckSettingsFileToCopy(folder); !settings.isEmpty())
+        files << settings;
     AddDeck(files, decks::DeckFolderName(QFileInfo(folder).fileName()), folder, parent);
 }
 

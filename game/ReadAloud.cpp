@@ -77,12 +77,14 @@ void frmMemory::showWindowMenu(const QPoint& globalPos) {
         m_windowMenu = new QMenu(this);
         m_windowMenu->setToolTipsVisible(true);
         m_windowMenu->addAction(m_readAloud);
+        m_windowMenu->addMenu(m_pairCountMenu);
     }
     // The menu says whether there is anything to read with: the service is
     // asked now, and the item follows its answer while the menu is open.
     if (m_services.speech)
         m_services.speech->start();
     updateReadAloudAction();
+    updatePairCountMenu();
     m_windowMenu->popup(globalPos);
 }
 
@@ -113,10 +115,10 @@ void frmMemory::speakTurnedCard(int index) {
     platform::ISpeech* speech = m_services.speech;
     if (!m_readAloud->isChecked() || !speech || speech->status() != platform::SpeechStatus::Ready)
         return;
-    // Pictures are named in French; a theme's card in its list's language.
-    const QString language = m_state.lDeckKind == kThemeEntry && !m_cardLanguages[index].isEmpty()
-                                 ? m_cardLanguages[index]
-                                 : themes::kFrench;
+    // Pictures are named in French, unless their deck's words are in another
+    // language; a theme's card in its list's language.
+    const QString language =
+        !m_cardLanguages[index].isEmpty() ? m_cardLanguages[index] : themes::kFrench;
     // A word is never read with a voice of another language.
     if (m_faceNames[index].isEmpty() || !speech->languages().contains(language))
         return;

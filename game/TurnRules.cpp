@@ -74,7 +74,7 @@ void frmMemory::imgCase_Click(int index) {
     setMessageBack(kMsgDarkGreen);
     ++m_state.iPairsFound;
     auto& player = m_state.aPlayers[m_state.iCurrentPlayer];
-    if (m_state.iPairsFound == 9) {
+    if (m_state.iPairsFound == m_pairCount - 1) {
         ++player.iScore;
         ShowPlayerScore(m_state.iCurrentPlayer);
         tmrChrono->setEnabled(false);

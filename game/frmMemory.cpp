@@ -68,6 +68,7 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     connectEvents();
     setUpKeyboardAndSpeech();
     setUpReadAloud();
+    setUpPairCount();
 }
 
 frmMemory::~frmMemory() {
@@ -379,21 +380,7 @@ themes::frmEditeur& frmMemory::editor() {
         host.LoadThemes = [this] { LoadThemes(); };
         host.xUpdateDossiers = [this] { xUpdateDossiers(); };
         host.facePicture = [this](qreal ratio) { return DefaultFacePicture(ratio); };
-        host.voiceLanguages = [this]() -> std::optional<QStringList> {
-            platform::ISpeech* speech = m_services.speech;
-            if (!speech)
-                return QStringList();
-            speech->start();
-            switch (speech->status()) {
-            case platform::SpeechStatus::Ready:
-                return speech->languages();
-            case platform::SpeechStatus::NoVoice:
-            case platform::SpeechStatus::NoService:
-                return QStringList();
-            default:
-                return std::nullopt;
-            }
-        };
+        host.voiceLanguages = [this] { return voiceLanguages(); };
         m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
         editorThemeList = m_editor;
         setUpThemeFileCommands(*m_editor);
@@ -467,6 +454,9 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this &&
+            DeckMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
+            return true;
+        if (widget && widget->window() == this &&
             WindowMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
             return true;
         if (widget && widget->window() == this &&
@@ -477,6 +467,11 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
             return true;
         break;
     }
+    case QEvent::ContextMenu:
+        if (watched == lstDossiers->viewport() &&
+            DeckMenu_ContextMenu(static_cast<QContextMenuEvent*>(event)))
+            return true;
+        break;
     case QEvent::Hide:
         if (watched == lstDossiers)
             lstDossiers->setCurrentRow(-1);
