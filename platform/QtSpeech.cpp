@@ -1,11 +1,14 @@
 #include "platform/QtSpeech.h"
 
+#include "platform/MainVoice.h"
 #include "platform/Speech.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QThread>
+#include <QVoice>
+#include <optional>
 
 namespace platform {
 
@@ -22,15 +25,29 @@ public:
             emit answered(SpeechStatus::NoService, {});
             return;
         }
-        // One locale per language: the language's own country where there
-        // is a voice for it ("en" speaks as en_US, "fr" as fr_FR).
+        // One voice per language, its main one: every voice of every locale
+        // is listed, and the choice made by the order the README states.
+        QHash<QString, QList<QLocale>> localesOf;
         for (const QLocale& locale : m_engine->availableLocales()) {
             if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
                 continue;
-            const QString code = locale.name().section(u'_', 0, 0);
-            const bool home = QLocale(locale.language()).territory() == locale.territory();
-            if (!m_locales.contains(code) || home)
-                m_locales.insert(code, locale);
+            localesOf[locale.name().section(u'_', 0, 0)].append(locale);
+        }
+        for (auto it = localesOf.cbegin(); it != localesOf.cend(); ++it) {
+            QList<VoiceEntry> entries;
+            QList<QVoice> voices;
+            for (const QLocale& locale : it.value()) {
+                m_engine->setLocale(locale);
+                for (const QVoice& voice : m_engine->availableVoices()) {
+                    entries.append({voice.name(), locale});
+                    voices.append(voice);
+                }
+            }
+            const int main = MainVoiceIndex(entries, it.key(), QLocale::system());
+            if (main >= 0)
+                m_voices.insert(it.key(), {entries[main].locale, voices[main]});
+            else
+                m_voices.insert(it.key(), {it.value().first(), std::nullopt});
         }
         connect(m_engine, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
             if (state == QTextToSpeech::Ready && !m_after.isEmpty()) {
@@ -39,8 +56,8 @@ public:
                 speak(next);
             }
         });
-        emit answered(m_locales.isEmpty() ? SpeechStatus::NoVoice : SpeechStatus::Ready,
-                      m_locales.keys());
+        emit answered(m_voices.isEmpty() ? SpeechStatus::NoVoice : SpeechStatus::Ready,
+                      m_voices.keys());
     }
 
     struct Request {
@@ -78,17 +95,23 @@ private:
     void speak(const Request& request) {
         if (request.stamp < m_interruptions->load())
             return;
-        const auto locale = m_locales.constFind(request.language);
-        if (locale == m_locales.constEnd())
+        const auto voice = m_voices.constFind(request.language);
+        if (voice == m_voices.constEnd())
             return;
-        if (m_engine->locale() != *locale)
-            m_engine->setLocale(*locale);
+        if (m_engine->locale() != voice->locale)
+            m_engine->setLocale(voice->locale);
+        if (voice->voice && m_engine->voice() != *voice->voice)
+            m_engine->setVoice(*voice->voice);
         m_engine->say(request.text);
     }
 
     std::shared_ptr<std::atomic<quint64>> m_interruptions;
     QTextToSpeech* m_engine = nullptr;
-    QHash<QString, QLocale> m_locales;
+    struct MainVoice {
+        QLocale locale;
+        std::optional<QVoice> voice; // none when the service names no voice
+    };
+    QHash<QString, MainVoice> m_voices;
     Request m_after;
 };
 
