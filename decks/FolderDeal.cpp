@@ -4,23 +4,27 @@
 #include "decks/Names.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 namespace decks {
 
 int DrawFreeCell(const std::array<QString, kCellCount>& tags, platform::IRandom& random,
-                 const std::function<void()>& pendingEvents) {
+                 const std::function<void()>& pendingEvents, int cellCount) {
     int cell = 0;
     do {
-        cell = platform::drawIndex(random, kCellCount);
+        cell = platform::drawIndex(random, cellCount);
         pendingEvents();
     } while (!tags[static_cast<std::size_t>(cell)].isEmpty());
     return cell;
 }
 
 FolderDeal DealFolder(const QString& folderPath, const QStringList& pictureFiles,
-                      platform::IRandom& random, const std::function<void()>& pendingEvents) {
+                      platform::IRandom& random, const std::function<void()>& pendingEvents,
+                      int pairCount, bool withWords) {
     FolderDeal deal;
+    deal.pairCount = std::clamp(pairCount, 1, kPairCount);
+    const int cellCount = 2 * deal.pairCount;
     const int n = static_cast<int>(pictureFiles.size());
     deal.elementCount = n;
 
@@ -33,7 +37,7 @@ FolderDeal DealFolder(const QString& folderPath, const QStringList& pictureFiles
         return !back[static_cast<std::size_t>(i)] && !used[static_cast<std::size_t>(i)];
     };
 
-    for (int pass = 0; pass < kPairCount; ++pass) {
+    for (int pass = 0; pass < deal.pairCount; ++pass) {
         // The draw below repeats until it meets a file that is neither a back nor
         // used; with none left it would never end, so the deal gives up instead.
         bool anyLeft = false;
@@ -50,13 +54,14 @@ FolderDeal DealFolder(const QString& folderPath, const QStringList& pictureFiles
         used[static_cast<std::size_t>(r)] = true;
         const QString& currentName = pictureFiles[r];
 
-        const int c = DrawFreeCell(deal.tags, random, pendingEvents);
+        const int c = DrawFreeCell(deal.tags, random, pendingEvents, cellCount);
         deal.tags[static_cast<std::size_t>(c)] = currentName;
         deal.faceFiles[static_cast<std::size_t>(c)] = currentName;
 
-        const int d = DrawFreeCell(deal.tags, random, pendingEvents);
+        const int d = DrawFreeCell(deal.tags, random, pendingEvents, cellCount);
         deal.tags[static_cast<std::size_t>(d)] = currentName;
         deal.faceFiles[static_cast<std::size_t>(d)] = currentName;
+        deal.wordCards[static_cast<std::size_t>(d)] = withWords;
 
         const QString partner = PartnerName(currentName);
         if (partner.isEmpty())
@@ -64,7 +69,8 @@ FolderDeal DealFolder(const QString& folderPath, const QStringList& pictureFiles
         if (!QFileInfo::exists(folderPath + QLatin1Char('/') + partner))
             continue; // a partner that is missing leaves two copies of the drawn picture
 
-        deal.faceFiles[static_cast<std::size_t>(d)] = partner;
+        if (!withWords)
+            deal.faceFiles[static_cast<std::size_t>(d)] = partner;
         const qsizetype partnerIndex = pictureFiles.indexOf(partner);
         if (partnerIndex >= 0)
             used[static_cast<std::size_t>(partnerIndex)] = true;

@@ -1,6 +1,7 @@
 #include "decks/PathImporter.h"
 
 #include "about/ProgramInfo.h"
+#include "decks/DeckSettings.h"
 #include "decks/EntryKind.h"
 #include "decks/Folder.h"
 #include "decks/FolderDeal.h"
@@ -212,6 +213,9 @@ bool PathImporter::prepareDeck(const DeckSource& source, QWidget* parent, CopyOr
                                  platform::kOkOnly | platform::kInformation, kAddDeckTitle);
         for (const QString& name : names)
             order.files << QDir(source.folder).filePath(name);
+        // The deck's own settings ("Images et mots") travel with its pictures.
+        if (const QString settings = DeckSettingsFileToCopy(source.folder); !settings.isEmpty())
+            order.files << settings;
         order.name = DeckFolderName(QFileInfo(source.folder).fileName());
         return askName(source.folder, parent, order);
     }

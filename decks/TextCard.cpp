@@ -53,4 +53,98 @@ void DrawTextCard(const platform::ImageCell& imgDefautFace, platform::PictureBox
     box.update();
 }
 
+namespace {
+
+// The room a word has: the card less a margin each side.
+constexpr qreal kWordMargin = 7;
+constexpr int kLargestWord = 30; // pixels: a short word fills the card's width
+constexpr int kSmallestOneLine = 18;
+constexpr int kSmallestTwoLines = 13;
+
+QFont WordFont(int pixelSize) {
+    QFont font(kWordFontFamily);
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+bool Fits(const QFont& font, const QStringList& lines) {
+    const QFontMetricsF metrics(font);
+    const qreal room = kTextCardSize - 2 * kWordMargin;
+    for (const QString& line : lines) {
+        if (metrics.horizontalAdvance(line) > room)
+            return false;
+    }
+    return metrics.lineSpacing() * lines.size() <= room;
+}
+
+// The word cut in two at the blank nearest its middle; none without a blank.
+QStringList TwoLines(const QString& word) {
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (word[i] == u' ' &&
+            (best < 0 || qAbs(word.size() - 2 * i) < qAbs(word.size() - 2 * best)))
+            best = i;
+    }
+    if (best <= 0)
+        return {};
+    return {word.left(best), word.mid(best + 1)};
+}
+
+} // namespace
+
+WordLayout LayOutWord(const QString& word) {
+    const QStringList one{word};
+    for (int size = kLargestWord; size >= kSmallestOneLine; --size) {
+        if (Fits(WordFont(size), one))
+            return {WordFont(size), one};
+    }
+    const QStringList two = TwoLines(word);
+    if (!two.isEmpty()) {
+        for (int size = kLargestWord; size >= kSmallestTwoLines; --size) {
+            if (Fits(WordFont(size), two))
+                return {WordFont(size), two};
+        }
+    }
+    // A long word without a blank: smaller until it fits.
+    const QStringList& lines = two.isEmpty() ? one : two;
+    const int from = two.isEmpty() ? kSmallestOneLine : kSmallestTwoLines;
+    for (int size = from - 1; size > 1; --size) {
+        if (Fits(WordFont(size), lines))
+            return {WordFont(size), lines};
+    }
+    return {WordFont(1), lines};
+}
+
+QPixmap DrawWordCard(const QString& word, qreal ratio) {
+    if (ratio <= 0)
+        ratio = 1;
+    const int side = platform::devicePixels(kTextCardSize, ratio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    // A plain light face whatever face_defaut.jpg shows, so that the word
+    // always stands out.
+    image.fill(QColor(255, 253, 242));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(QPen(QColor(190, 184, 160), 1.5));
+    painter.drawRect(QRectF(1, 1, kTextCardSize - 2, kTextCardSize - 2));
+
+    const WordLayout layout = LayOutWord(word);
+    painter.setFont(layout.font);
+    painter.setPen(QColor(25, 25, 40));
+    const QFontMetricsF metrics(layout.font);
+    const qreal height = metrics.lineSpacing() * layout.lines.size();
+    qreal y = (kTextCardSize - height) * 0.5;
+    for (const QString& line : layout.lines) {
+        const qreal x = (kTextCardSize - metrics.horizontalAdvance(line)) * 0.5;
+        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        y += metrics.lineSpacing();
+    }
+    painter.end();
+    return QPixmap::fromImage(std::move(image));
+}
+
 } // namespace decks

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
+#include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 class ImageCell;
@@ -25,5 +28,21 @@ constexpr int kTextCardSize = 109;
 // reads the same at every ratio, only sharper.
 void DrawTextCard(const platform::ImageCell& imgDefautFace, platform::PictureBox& box,
                   const QString& text, qreal ratio = 0);
+
+// A word card, for a beginner reader: the word in a school font (Comic
+// Neue), large, dark on a light face, its letters as the word writes them.
+// A word too wide for the card is written smaller, then on two lines at a
+// blank, then smaller still: never cut.
+struct WordLayout {
+    QFont font;
+    QStringList lines; // one or two
+};
+// The font and lines a word is written in on a card of kTextCardSize.
+WordLayout LayOutWord(const QString& word);
+// The card itself, drawn in device pixels at that ratio.
+QPixmap DrawWordCard(const QString& word, qreal ratio);
+
+// The family word cards are written in.
+inline const QString kWordFontFamily = QStringLiteral("Comic Neue");
 
 } // namespace decks

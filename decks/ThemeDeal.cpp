@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace decks {
@@ -25,8 +26,10 @@ long DistinctElementCount(const QString& expanded) {
 }
 
 ThemeDeal DealTheme(const themes::ThemeRecord& theme, platform::IRandom& random,
-                    const std::function<void()>& pendingEvents) {
+                    const std::function<void()>& pendingEvents, int pairCount) {
     ThemeDeal deal;
+    const int pairs = std::clamp(pairCount, 1, kPairCount);
+    const int cellCount = 2 * pairs;
     const QStringList list1 = Elements(theme.sList1Expanded);
     const QStringList list2 = Elements(theme.sList2Expanded);
     const int n = static_cast<int>(list1.size());
@@ -34,11 +37,12 @@ ThemeDeal DealTheme(const themes::ThemeRecord& theme, platform::IRandom& random,
     deal.withPartners = !theme.sList2.isEmpty();
 
     // A text already on the board, and an empty text, are drawn again: with
-    // fewer than ten different texts the draws below would never end.
-    if (DistinctElementCount(theme.sList1Expanded) < kPairCount)
+    // fewer different texts than pairs the draws below would never end.
+    if (DistinctElementCount(theme.sList1Expanded) < pairs)
         return deal;
 
     std::vector<bool> used(static_cast<std::size_t>(n), false);
+    deal.pairs.resize(static_cast<std::size_t>(pairs));
     for (ThemePair& pair : deal.pairs) {
         int r = 0;
         for (;;) {
@@ -63,9 +67,9 @@ ThemeDeal DealTheme(const themes::ThemeRecord& theme, platform::IRandom& random,
         pair.element = list1[r];
         used[static_cast<std::size_t>(r)] = true;
 
-        pair.firstCell = DrawFreeCell(deal.tags, random, pendingEvents);
+        pair.firstCell = DrawFreeCell(deal.tags, random, pendingEvents, cellCount);
         deal.tags[static_cast<std::size_t>(pair.firstCell)] = pair.element;
-        pair.secondCell = DrawFreeCell(deal.tags, random, pendingEvents);
+        pair.secondCell = DrawFreeCell(deal.tags, random, pendingEvents, cellCount);
         deal.tags[static_cast<std::size_t>(pair.secondCell)] = pair.element;
 
         if (deal.withPartners) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 // The theme deal: which elements go on which cells, decided before any card is
 // drawn, so that the window only draws and shows.
@@ -20,21 +21,22 @@ struct ThemePair {
 };
 
 struct ThemeDeal {
-    std::array<ThemePair, kPairCount> pairs;
+    std::vector<ThemePair> pairs;         // one per pair dealt
     std::array<QString, kCellCount> tags; // pair key of each cell
     bool withPartners = false;            // list 2 typed: second cards show partnerText
     long elementCount = 0;                // elements of the expanded list 1
     bool alreadyOnBoard = false;          // the last draw's finding, as the game keeps it
-    bool complete = false; // false when list 1 has fewer than ten different texts to deal
+    bool complete = false;                // false when list 1 has too few different texts to deal
 };
 
 // The distinct non-empty texts of an expanded list: how many pairs a deal can make.
 long DistinctElementCount(const QString& expanded);
 
 // pendingEvents is called after every random draw, as the game lets window
-// events run there. A theme whose list 1 holds fewer than ten distinct
-// non-empty texts is refused before any draw: its deal could never end.
+// events run there. pairCount pairs (1 to ten) go on the first 2 x pairCount
+// cells. A theme whose list 1 holds fewer distinct non-empty texts than that
+// is refused before any draw: its deal could never end.
 ThemeDeal DealTheme(const themes::ThemeRecord& theme, platform::IRandom& random,
-                    const std::function<void()>& pendingEvents);
+                    const std::function<void()>& pendingEvents, int pairCount = kPairCount);
 
 } // namespace decks

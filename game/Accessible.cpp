@@ -16,8 +16,11 @@ QStringList pressAndFocus() {
 }
 
 // Controls that only show what others say, or hold the focus out of sight,
-// are left out of their parent's children.
+// are left out of their parent's children, and so are the cards out of play
+// in a game of fewer pairs.
 bool isPresented(const QWidget* widget) {
+    if (qobject_cast<const CardCell*>(widget) && widget->isHidden())
+        return false;
     return !qobject_cast<const Decoration*>(widget) && !qobject_cast<const FocusParking*>(widget);
 }
 

@@ -110,9 +110,11 @@ bool CardReader::canSay(const QString& language) const {
 void CardReader::cardTurned(int cell, const QString& faceName, bool themeCard) {
     if (cell < 0 || cell >= static_cast<int>(m_cardLanguages.size()) || faceName.isEmpty())
         return;
-    // Pictures are named in French; a theme's card in its list's language.
+    // Pictures are named in French unless their deck's words are in another
+    // language; a theme's card in its list's language.
+    (void)themeCard;
     const QString& language =
-        themeCard && !m_cardLanguages[cell].isEmpty() ? m_cardLanguages[cell] : themes::kFrench;
+        !m_cardLanguages[cell].isEmpty() ? m_cardLanguages[cell] : themes::kFrench;
     if (canSay(language))
         m_speech->say(faceName, language, platform::SpeechTurn::Interrupt);
 }

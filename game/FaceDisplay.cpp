@@ -44,8 +44,11 @@ void frmMemory::StartFaceDecoding(bool withBack) {
     // A new object every game: a turned card of an old game is never taken
     // for one of this game.
     m_pendingFace = PendingFacePicture(m_pictureRatio);
-    for (QPixmap& face : m_state.aFaces)
-        face = m_pendingFace;
+    // Word cards are drawn already; they wait for no file.
+    for (int cell = 0; cell < static_cast<int>(m_state.aFaces.size()); ++cell) {
+        if (m_faceFileOfCell[cell] >= 0)
+            m_state.aFaces[cell] = m_pendingFace;
+    }
     DecodeDealtPictures(m_pictureRatio, withBack);
 }
 
@@ -107,6 +110,7 @@ void frmMemory::DropFaceDecoding() {
     m_backInBackground = false;
     m_dealtFolder.clear();
     m_drawnTexts.clear();
+    m_drawnWords.clear();
 }
 
 void frmMemory::ReplacePictureEverywhere(const QPixmap& old, const QPixmap& replacement) {
@@ -203,6 +207,8 @@ void frmMemory::RedrawAtRatio(qreal ratio) {
         // Faces already shown stay until their sharper copies arrive.
         DecodeDealtPictures(ratio, backInBackground);
     }
+    for (const auto& [cell, word] : m_drawnWords)
+        ReplacePictureEverywhere(m_state.aFaces[cell], decks::DrawWordCard(word, ratio));
     if (!m_drawnTexts.empty()) {
         const QFont font = pctCarte->font();
         const QColor colour = pctCarte->foreColor();

@@ -5,6 +5,7 @@
 
 #include "game/Accessible.h"
 #include "game/AccessibleTexts.h"
+#include "game/BoardLayout.h"
 #include "game/FocusRing.h"
 
 #include <QAccessible>
@@ -17,7 +18,6 @@ namespace game {
 
 namespace {
 
-constexpr int kColumns = 5;
 constexpr int kCards = 20;
 
 bool isActivationKey(int key) {
@@ -37,28 +37,6 @@ bool isNavigationKey(int key) {
         return true;
     default:
         return isActivationKey(key);
-    }
-}
-
-// The card an arrow, Home or End leads to from card index; a move past an
-// edge stays where it is.
-int cardAfterKey(int index, int key) {
-    const int column = index % kColumns;
-    switch (key) {
-    case Qt::Key_Left:
-        return column > 0 ? index - 1 : index;
-    case Qt::Key_Right:
-        return column < kColumns - 1 ? index + 1 : index;
-    case Qt::Key_Up:
-        return index >= kColumns ? index - kColumns : index;
-    case Qt::Key_Down:
-        return index + kColumns < kCards ? index + kColumns : index;
-    case Qt::Key_Home:
-        return 0;
-    case Qt::Key_End:
-        return kCards - 1;
-    default:
-        return -1;
     }
 }
 
@@ -172,25 +150,26 @@ void frmMemory::setCardFaceName(int cell, const QString& name) {
 }
 
 void frmMemory::announceCardChanges() {
-    std::vector<CardView> board(kCards);
-    for (int i = 0; i < kCards; ++i) {
+    // Only the cards in play are counted: "Carte 1" to the last one shown.
+    std::vector<CardView> board(cardCount());
+    for (int i = 0; i < cardCount(); ++i) {
         board[i].faceName = m_faceNames[i];
         board[i].pairKey = imgCase[i]->tag;
         board[i].faceShown = cardRevealed(i);
     }
     const QStringList names = CardNames(board);
     for (int i = 0; i < kCards; ++i)
-        imgCase[i]->setSpokenName(names[i]);
+        imgCase[i]->setSpokenName(i < names.size() ? names[i] : QString());
 }
 
 void frmMemory::pressCard(int index) {
     // The same guards as a click: a disabled or hidden board refuses it.
-    if (index >= 0 && index < kCards)
+    if (isCellInPlay(index))
         imgCase[index]->press();
 }
 
 void frmMemory::focusCard(int index) {
-    if (index < 0 || index >= kCards)
+    if (!isCellInPlay(index))
         return;
     const int previous = m_boardFocus;
     m_boardFocus = index;
@@ -376,7 +355,7 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
                 pressCard(i);
             return true;
         }
-        const int next = cardAfterKey(i, key);
+        const int next = CardAfterKey(i, key, BoardShapeFor(m_pairCount), cardCount());
         if (next >= 0) {
             focusCard(next);
             return true;
@@ -385,8 +364,8 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
     }
 
     // After a deal by the mouse the focus rests off-screen: an arrow reaches the board.
-    if (cardAfterKey(0, key) >= 0 && (focus == pctDummy || focus == this) && fraJeu->isEnabled() &&
-        fraJeu->isVisible()) {
+    if (CardAfterKey(0, key, BoardShapeFor(m_pairCount), cardCount()) >= 0 &&
+        (focus == pctDummy || focus == this) && fraJeu->isEnabled() && fraJeu->isVisible()) {
         focusCard(m_boardFocus);
         return true;
     }

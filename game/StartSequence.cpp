@@ -6,6 +6,8 @@
 #include "decks/Folder.h"
 #include "decks/FolderDeal.h"
 #include "decks/Names.h"
+#include "decks/PictureWords.h"
+#include "decks/TextCard.h"
 #include "game/AccessibleTexts.h"
 #include "game/Colours.h"
 #include "game/Messages.h"
@@ -17,6 +19,19 @@
 #include <QCoreApplication>
 
 namespace game {
+
+namespace {
+
+QString PairCountInWords(int pairs) {
+    static const QStringList words{
+        QStringLiteral("zéro"),  QStringLiteral("une"),    QStringLiteral("deux"),
+        QStringLiteral("trois"), QStringLiteral("quatre"), QStringLiteral("cinq"),
+        QStringLiteral("six"),   QStringLiteral("sept"),   QStringLiteral("huit"),
+        QStringLiteral("neuf"),  QStringLiteral("dix")};
+    return pairs >= 0 && pairs < words.size() ? words[pairs] : QString::number(pairs);
+}
+
+} // namespace
 
 void frmMemory::lstDossiers_MouseUp(Qt::MouseButton button) {
     if (button != Qt::LeftButton || m_dealing)
@@ -61,19 +76,21 @@ void frmMemory::StartSequence() {
     for (int cell = 0; cell < 20; ++cell) {
         imgCase[cell]->tag.clear();
         m_state.aFaces[cell] = QPixmap();
+        m_reader->setCardLanguage(cell, QString());
     }
     m_services.random.seedFromTime();
 
     if (m_state.lDeckKind == kFolderEntry && !DealFolder()) {
-        AbandonStart(MsgFolderTooSmall(),
-                     QStringLiteral("Pas assez d'images dans « %1 » pour dix paires.")
-                         .arg(decks::AfterLastSeparator(File1.path, "/")));
+        AbandonStart(
+            MsgFolderTooSmall(),
+            QStringLiteral("Pas assez d'images dans « %1 » pour %2 paires.")
+                .arg(decks::AfterLastSeparator(File1.path, "/"), PairCountInWords(m_pairCount)));
         return;
     }
     if (m_state.lDeckKind == kThemeEntry && !DealTheme()) {
         AbandonStart(MsgThemeTooSmall(),
-                     QStringLiteral("Pas assez d'éléments différents dans « %1 » pour dix paires.")
-                         .arg(ChosenThemeName()));
+                     QStringLiteral("Pas assez d'éléments différents dans « %1 » pour %2 paires.")
+                         .arg(ChosenThemeName(), PairCountInWords(m_pairCount)));
         return;
     }
 
@@ -133,8 +150,10 @@ void frmMemory::StartSequence() {
 }
 
 bool frmMemory::DealFolder() {
-    const decks::FolderDeal deal = decks::DealFolder(File1.path, File1.names, m_services.random,
-                                                     [] { QCoreApplication::processEvents(); });
+    const decks::DeckSettings deck = deckSettings(File1.path);
+    const decks::FolderDeal deal = decks::DealFolder(
+        File1.path, File1.names, m_services.random, [] { QCoreApplication::processEvents(); },
+        m_pairCount, deck.picturesAndWords);
     m_state.lElementCount = static_cast<std::int32_t>(deal.elementCount);
     if (!deal.complete)
         return false;
@@ -142,15 +161,28 @@ bool frmMemory::DealFolder() {
     // the two cards of a plain pair share its picture. Until a face is decoded
     // its cells hold the pending face, so the board is in play at once.
     QStringList files;
-    for (const QString& file : deal.faceFiles) {
-        if (!files.contains(file))
+    for (int cell = 0; cell < deal.pairCount * 2; ++cell) {
+        const QString& file = deal.faceFiles[cell];
+        if (!deal.wordCards[cell] && !files.contains(file))
             files.append(file);
     }
+    // A word card is drawn at once: it needs no file decoded.
+    m_drawnWords.clear();
     for (int cell = 0; cell < decks::kCellCount; ++cell) {
-        m_faceFileOfCell[cell] = static_cast<int>(files.indexOf(deal.faceFiles[cell]));
         imgCase[cell]->tag = deal.tags[cell];
+        // The picture's card says what it shows, the word card its word: the same name.
         setCardFaceName(cell, FaceNameOfPictureFile(deal.faceFiles[cell]));
         m_state.sCurrentName = deal.tags[cell];
+        if (deck.picturesAndWords && isCellInPlay(cell))
+            m_reader->setCardLanguage(cell, deck.wordLanguage);
+        if (deal.wordCards[cell]) {
+            m_faceFileOfCell[cell] = -1;
+            const QString word = decks::PictureWord(deal.faceFiles[cell]);
+            m_state.aFaces[cell] = decks::DrawWordCard(word, m_pictureRatio);
+            m_drawnWords.emplace_back(cell, word);
+        } else {
+            m_faceFileOfCell[cell] = static_cast<int>(files.indexOf(deal.faceFiles[cell]));
+        }
     }
     // Decoded once the back is known (StartFaceDecoding). The folder is kept
     // apart: File1 moves on with every scan of the program's folder, and a

@@ -62,8 +62,8 @@ bool frmMemory::DealTheme() {
     const themes::ThemeRecord theme = themes::aThemes[themes::iCurrentTheme];
     ApplyThemeFontToCard();
 
-    const decks::ThemeDeal deal =
-        decks::DealTheme(theme, m_services.random, [] { QCoreApplication::processEvents(); });
+    const decks::ThemeDeal deal = decks::DealTheme(
+        theme, m_services.random, [] { QCoreApplication::processEvents(); }, m_pairCount);
     m_state.lElementCount = static_cast<std::int32_t>(deal.elementCount);
     m_state.bAlreadyOnBoard = deal.alreadyOnBoard ? kTrue : kFalse;
     if (!deal.complete)

@@ -35,7 +35,7 @@ ComputerTable frmMemory::computerTable() {
     table.listOpen = [this] { return lstDossiers->isVisible(); };
     table.cellsFaceDown = [this] {
         QList<int> cells;
-        for (int cell = 0; cell < 20; ++cell) {
+        for (int cell = 0; cell < cardCount(); ++cell) {
             if (IsFaceDown(cell))
                 cells.append(cell);
         }
@@ -101,7 +101,7 @@ void frmMemory::imgCase_Click(int index) {
     setMessageBack(kMsgDarkGreen);
     ++m_state.iPairsFound;
     auto& player = m_state.aPlayers[m_state.iCurrentPlayer];
-    if (m_state.iPairsFound == 9) {
+    if (m_state.iPairsFound == m_pairCount - 1) {
         ++player.iScore;
         ShowPlayerScore(m_state.iCurrentPlayer);
         tmrChrono->setEnabled(false);

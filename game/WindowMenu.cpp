@@ -18,8 +18,10 @@ void frmMemory::showWindowMenu(const QPoint& globalPos) {
         m_windowMenu = new QMenu(this);
         m_windowMenu->setToolTipsVisible(true);
         m_windowMenu->addAction(m_reader->action());
+        m_windowMenu->addMenu(m_pairCountMenu);
     }
     m_reader->menuOpening();
+    updatePairCountMenu();
     m_windowMenu->popup(globalPos);
 }
 

@@ -70,6 +70,7 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     connectEvents();
     setUpKeyboardAndSpeech();
     m_reader = new CardReader(m_services.speech, m_services.dialogs, this);
+    setUpPairCount();
 }
 
 frmMemory::~frmMemory() {
@@ -445,6 +446,9 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this &&
+            DeckMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
+            return true;
+        if (widget && widget->window() == this &&
             WindowMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
             return true;
         if (widget && widget->window() == this &&
@@ -455,6 +459,11 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
             return true;
         break;
     }
+    case QEvent::ContextMenu:
+        if (watched == lstDossiers->viewport() &&
+            DeckMenu_ContextMenu(static_cast<QContextMenuEvent*>(event)))
+            return true;
+        break;
     case QEvent::Hide:
         if (watched == lstDossiers)
             lstDossiers->setCurrentRow(-1);

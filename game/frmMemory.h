@@ -12,9 +12,11 @@
 #include "platform/Timer.h"
 #include "themes/ThemeStore.h"
 
+#include "decks/DeckSettings.h"
 #include "decks/FaceLoader.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -26,6 +28,7 @@
 
 class frmMessageBox;
 class QAction;
+class QContextMenuEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
@@ -233,6 +236,55 @@ public:
     // not, the defaults and the mode buttons, each replaced everywhere it is
     // held, so that a card face down stays face down.
     void RedrawAtRatio(qreal ratio);
+
+    // Games of fewer pairs (PairCount.cpp).
+public:
+    // The pairs a game deals: 3, 4, 5, 6, 8 or 10. Only the first 2 x pairs
+    // cells are in play, laid out as a block in the middle of the board; the
+    // others are hidden.
+    int pairCount() const { return m_pairCount; }
+    int cardCount() const { return 2 * m_pairCount; }
+    bool isCellInPlay(int cell) const { return cell >= 0 && cell < cardCount(); }
+    // Between games only: false, and nothing changed, during a game or for a
+    // count that is not a choice. The choice is remembered for the next start.
+    bool setPairCount(int pairs);
+    // "Nombre de paires", the window menu's sub-menu.
+    QMenu* pairCountMenu() const { return m_pairCountMenu; }
+
+private:
+    void setUpPairCount();
+    void LayOutBoard();
+    void updatePairCountMenu();
+    bool isGameInPlay() const;
+
+    int m_pairCount = 10;
+    QMenu* m_pairCountMenu = nullptr;
+
+    // Picture decks' own settings and their menu in the game list (DeckMenu.cpp).
+public:
+    // The settings of the picture deck in a folder: its file's, or what was
+    // chosen during this run when its file could not be written.
+    decks::DeckSettings deckSettings(const QString& folderPath) const;
+    // Changes a deck's settings, as its menu does: written in its folder, or,
+    // when the folder cannot be written, told and kept for the run.
+    void setDeckSettings(const QString& folderPath, const decks::DeckSettings& settings);
+    // Opens the menu of the picture deck on a line of the open game list,
+    // without waiting; false (no menu) for any other line.
+    bool showDeckMenu(int line, const QPoint& globalPos);
+    // The last deck menu opened; none before.
+    QMenu* deckMenu() const { return m_deckMenu; }
+    // The languages the speech service has voices for; nothing while it is
+    // still being asked.
+    std::optional<QStringList> voiceLanguages();
+
+private:
+    bool DeckMenu_KeyDown(QWidget* focus, QKeyEvent* event);
+    bool DeckMenu_ContextMenu(QContextMenuEvent* event);
+
+    QMenu* m_deckMenu = nullptr;
+    QHash<QString, decks::DeckSettings> m_deckSettingsForRun;
+    // Word cards of the game in play, to draw again at another density.
+    std::vector<std::pair<int, QString>> m_drawnWords;
 
     // The window's context menu (WindowMenu.cpp), which holds the switch of
     // cards read aloud.

@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 
 const QString kReadAloudKey = QStringLiteral("LireLesCartesAVoixHaute");
+const QString kPairCountKey = QStringLiteral("NombreDePaires");
 
 QSettings userSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Cartapareil"),
@@ -23,6 +24,19 @@ bool rememberReadAloud(bool on) {
     QSettings settings = userSettings();
     settings.setValue(kReadAloudKey, on);
     // QSettings writes its file whole through a temporary one.
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+int pairCountPreference(int fallback) {
+    bool ok = false;
+    const int pairs = userSettings().value(kPairCountKey).toInt(&ok);
+    return ok ? pairs : fallback;
+}
+
+bool rememberPairCount(int pairs) {
+    QSettings settings = userSettings();
+    settings.setValue(kPairCountKey, pairs);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

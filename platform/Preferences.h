@@ -10,4 +10,10 @@ bool readAloudPreference();
 // False when the choice could not be written down.
 bool rememberReadAloud(bool on);
 
+// How many pairs a game deals; fallback when never chosen or when what is
+// kept is not a number.
+int pairCountPreference(int fallback);
+// False when the choice could not be written down.
+bool rememberPairCount(int pairs);
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/QtSpeech.h"
 
+#include "platform/MainVoice.h"
 #include "platform/Speech.h"
 
 #include <QHash>
@@ -9,6 +10,20 @@
 #include <cstdlib>
 
 namespace platform {
+
+namespace {
+
+// Without named voices, a language speaks as its own country where the
+// service has it ("en" as en_US, "fr" as fr_FR).
+QLocale homeLocale(const QList<QLocale>& locales) {
+    for (const QLocale& locale : locales) {
+        if (QLocale(locale.language()).territory() == locale.territory())
+            return locale;
+    }
+    return locales.first();
+}
+
+} // namespace
 
 // Lives in the speech thread; everything it does may wait on the service.
 class SpeechWorker final : public QObject {
@@ -23,15 +38,26 @@ public:
             emit answered(SpeechStatus::NoService, {});
             return;
         }
-        // One locale per language: the language's own country where there
-        // is a voice for it ("en" speaks as en_US, "fr" as fr_FR).
+        // One voice per language, its main one: every voice of every locale
+        // is listed, and the choice made by the order the README states.
+        QHash<QString, QList<QLocale>> localesOf;
         for (const QLocale& locale : m_engine->locales()) {
             if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
                 continue;
-            const QString code = locale.name().section(u'_', 0, 0);
-            const bool home = QLocale(locale.language()).territory() == locale.territory();
-            if (!m_locales.contains(code) || home)
-                m_locales.insert(code, locale);
+            localesOf[locale.name().section(u'_', 0, 0)].append(locale);
+        }
+        for (auto it = localesOf.cbegin(); it != localesOf.cend(); ++it) {
+            QList<VoiceEntry> entries;
+            for (const QLocale& locale : it.value()) {
+                m_engine->setLocale(locale);
+                for (const QString& name : m_engine->voiceNames())
+                    entries.append({name, locale});
+            }
+            const int main = MainVoiceIndex(entries, it.key(), QLocale::system());
+            if (main >= 0)
+                m_voices.insert(it.key(), {entries[main].locale, entries[main].name});
+            else
+                m_voices.insert(it.key(), {homeLocale(it.value()), QString()});
         }
         connect(m_engine.get(), &ISpeechEngine::finishedSpeaking, this, [this] {
             if (!m_after.isEmpty()) {
@@ -40,8 +66,8 @@ public:
                 speak(next);
             }
         });
-        emit answered(m_locales.isEmpty() ? SpeechStatus::NoVoice : SpeechStatus::Ready,
-                      m_locales.keys());
+        emit answered(m_voices.isEmpty() ? SpeechStatus::NoVoice : SpeechStatus::Ready,
+                      m_voices.keys());
     }
 
     struct Request {
@@ -79,11 +105,13 @@ private:
     void speak(const Request& request) {
         if (request.stamp < m_interruptions->load())
             return;
-        const auto locale = m_locales.constFind(request.language);
-        if (locale == m_locales.constEnd())
+        const auto voice = m_voices.constFind(request.language);
+        if (voice == m_voices.constEnd())
             return;
-        if (m_engine->locale() != *locale)
-            m_engine->setLocale(*locale);
+        if (m_engine->locale() != voice->locale)
+            m_engine->setLocale(voice->locale);
+        if (!voice->voice.isEmpty() && m_engine->voiceName() != voice->voice)
+            m_engine->setVoiceName(voice->voice);
         m_engine->say(request.text);
     }
 
@@ -91,7 +119,11 @@ private:
     SpeechEngineFactory m_factory;
     // Destroyed with the worker, in the speech thread, as it was made there.
     std::unique_ptr<ISpeechEngine> m_engine;
-    QHash<QString, QLocale> m_locales;
+    struct MainVoice {
+        QLocale locale;
+        QString voice; // none when the service names no voice
+    };
+    QHash<QString, MainVoice> m_voices;
     Request m_after;
 };
 

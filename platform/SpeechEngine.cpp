@@ -1,6 +1,7 @@
 #include "platform/SpeechEngine.h"
 
 #include <QTextToSpeech>
+#include <QVoice>
 
 namespace platform {
 
@@ -21,6 +22,21 @@ public:
     QList<QLocale> locales() const override { return m_engine->availableLocales(); }
     QLocale locale() const override { return m_engine->locale(); }
     void setLocale(const QLocale& locale) override { m_engine->setLocale(locale); }
+    QStringList voiceNames() const override {
+        QStringList names;
+        for (const QVoice& voice : m_engine->availableVoices())
+            names.append(voice.name());
+        return names;
+    }
+    QString voiceName() const override { return m_engine->voice().name(); }
+    void setVoiceName(const QString& name) override {
+        for (const QVoice& voice : m_engine->availableVoices()) {
+            if (voice.name() == name) {
+                m_engine->setVoice(voice);
+                return;
+            }
+        }
+    }
     bool speaking() const override { return m_engine->state() == QTextToSpeech::Speaking; }
     void say(const QString& text) override { m_engine->say(text); }
     void stop() override { m_engine->stop(); }

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,11 @@ public:
     virtual QList<QLocale> locales() const = 0;
     virtual QLocale locale() const = 0;
     virtual void setLocale(const QLocale& locale) = 0;
+    // The voices of the current locale, by name; an engine that names none
+    // speaks with its locale's own.
+    virtual QStringList voiceNames() const { return {}; }
+    virtual QString voiceName() const { return {}; }
+    virtual void setVoiceName(const QString& name) { (void)name; }
     virtual bool speaking() const = 0;
     virtual void say(const QString& text) = 0;
     virtual void stop() = 0;

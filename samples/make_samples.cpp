@@ -306,6 +306,165 @@ QImage numbersBack() {
     return image;
 }
 
+// ---- Objets à lire: ten simple objects, each paired with its written name ----
+
+void drawStem(QPainter& painter, QPointF from, QPointF to, const QColor& colour, double width) {
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(from, to);
+    painter.setPen(Qt::NoPen);
+}
+
+std::vector<Picture> objectsDeck() {
+    const QColor outline(60, 50, 40);
+    std::vector<Picture> pictures;
+    pictures.push_back(
+        {QStringLiteral("soleil.jpg"), [](QPainter& painter) {
+             painter.setRenderHint(QPainter::Antialiasing);
+             painter.setPen(QPen(QColor(250, 170, 20), 9, Qt::SolidLine, Qt::RoundCap));
+             for (int ray = 0; ray < 12; ++ray) {
+                 const double angle = 2 * M_PI * ray / 12;
+                 painter.drawLine(QPointF(100 + 58 * std::cos(angle), 100 + 58 * std::sin(angle)),
+                                  QPointF(100 + 85 * std::cos(angle), 100 + 85 * std::sin(angle)));
+             }
+             painter.setPen(Qt::NoPen);
+             painter.setBrush(QColor(255, 210, 30));
+             painter.drawEllipse(QPointF(100, 100), 48, 48);
+         }});
+    pictures.push_back({QStringLiteral("lune.jpg"), [](QPainter& painter) {
+                            painter.setRenderHint(QPainter::Antialiasing);
+                            QPainterPath disc;
+                            disc.addEllipse(QPointF(100, 100), 70, 70);
+                            QPainterPath bite;
+                            bite.addEllipse(QPointF(135, 80), 65, 65);
+                            painter.setPen(Qt::NoPen);
+                            painter.setBrush(QColor(240, 200, 60));
+                            painter.drawPath(disc.subtracted(bite));
+                        }});
+    pictures.push_back({QStringLiteral("étoile.jpg"), [](QPainter& painter) {
+                            painter.setRenderHint(QPainter::Antialiasing);
+                            painter.setPen(QPen(QColor(200, 120, 0), 4, Qt::SolidLine, Qt::RoundCap,
+                                                Qt::RoundJoin));
+                            painter.setBrush(QColor(255, 200, 0));
+                            painter.drawPath(star(5, 85, 36));
+                        }});
+    pictures.push_back(
+        {QStringLiteral("maison.jpg"), [outline](QPainter& painter) {
+             painter.setRenderHint(QPainter::Antialiasing);
+             painter.setPen(QPen(outline, 4, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+             painter.setBrush(QColor(240, 220, 170));
+             painter.drawRect(QRectF(45, 95, 110, 80));
+             painter.setBrush(QColor(200, 60, 50));
+             painter.drawPolygon(QPolygonF{QPointF(30, 100), QPointF(100, 30), QPointF(170, 100)});
+             painter.setBrush(QColor(120, 80, 40));
+             painter.drawRect(QRectF(88, 125, 28, 50));
+             painter.setBrush(QColor(140, 200, 240));
+             painter.drawRect(QRectF(57, 110, 22, 22));
+             painter.drawRect(QRectF(125, 110, 22, 22));
+         }});
+    pictures.push_back({QStringLiteral("arbre.jpg"), [](QPainter& painter) {
+                            painter.setRenderHint(QPainter::Antialiasing);
+                            painter.setPen(Qt::NoPen);
+                            painter.setBrush(QColor(130, 80, 40));
+                            painter.drawRect(QRectF(88, 110, 24, 72));
+                            painter.setBrush(QColor(60, 160, 60));
+                            painter.drawEllipse(QPointF(100, 80), 62, 58);
+                            painter.setBrush(QColor(80, 185, 70));
+                            painter.drawEllipse(QPointF(80, 70), 28, 24);
+                        }});
+    pictures.push_back({QStringLiteral("pomme.jpg"), [](QPainter& painter) {
+                            painter.setRenderHint(QPainter::Antialiasing);
+                            drawStem(painter, QPointF(100, 62), QPointF(108, 30),
+                                     QColor(110, 70, 30), 7);
+                            painter.setBrush(QColor(80, 170, 60));
+                            painter.drawEllipse(QPointF(128, 42), 20, 10);
+                            painter.setBrush(QColor(220, 40, 40));
+                            painter.drawEllipse(QPointF(80, 115), 50, 55);
+                            painter.drawEllipse(QPointF(120, 115), 50, 55);
+                        }});
+    pictures.push_back({QStringLiteral("ballon.jpg"), [outline](QPainter& painter) {
+                            painter.setRenderHint(QPainter::Antialiasing);
+                            painter.setPen(QPen(outline, 3));
+                            painter.setBrush(Qt::NoBrush);
+                            QPainterPath string(QPointF(100, 140));
+                            string.cubicTo(QPointF(80, 160), QPointF(120, 170), QPointF(100, 192));
+                            painter.drawPath(string);
+                            painter.setPen(Qt::NoPen);
+                            painter.setBrush(QColor(40, 110, 220));
+                            painter.drawEllipse(QPointF(100, 80), 52, 62);
+                            painter.setBrush(QColor(255, 255, 255, 120));
+                            painter.drawEllipse(QPointF(80, 58), 12, 18);
+                        }});
+    pictures.push_back(
+        {QStringLiteral("fleur.jpg"), [](QPainter& painter) {
+             painter.setRenderHint(QPainter::Antialiasing);
+             drawStem(painter, QPointF(100, 100), QPointF(100, 190), QColor(60, 150, 60), 8);
+             painter.setBrush(QColor(240, 110, 170));
+             for (int petal = 0; petal < 6; ++petal) {
+                 const double angle = 2 * M_PI * petal / 6;
+                 painter.drawEllipse(QPointF(100 + 34 * std::cos(angle), 80 + 34 * std::sin(angle)),
+                                     24, 24);
+             }
+             painter.setBrush(QColor(255, 210, 40));
+             painter.drawEllipse(QPointF(100, 80), 22, 22);
+         }});
+    pictures.push_back(
+        {QStringLiteral("poisson.jpg"), [](QPainter& painter) {
+             painter.setRenderHint(QPainter::Antialiasing);
+             painter.setPen(Qt::NoPen);
+             painter.setBrush(QColor(250, 130, 30));
+             painter.drawPolygon(QPolygonF{QPointF(130, 100), QPointF(185, 60), QPointF(185, 140)});
+             painter.drawEllipse(QPointF(90, 100), 65, 42);
+             painter.setBrush(Qt::white);
+             painter.drawEllipse(QPointF(58, 90), 10, 10);
+             painter.setBrush(Qt::black);
+             painter.drawEllipse(QPointF(56, 90), 5, 5);
+         }});
+    pictures.push_back(
+        {QStringLiteral("bateau.jpg"), [outline](QPainter& painter) {
+             painter.setRenderHint(QPainter::Antialiasing);
+             drawStem(painter, QPointF(100, 30), QPointF(100, 140), outline, 5);
+             painter.setBrush(QColor(245, 245, 245));
+             painter.setPen(QPen(outline, 3));
+             painter.drawPolygon(QPolygonF{QPointF(106, 35), QPointF(106, 125), QPointF(165, 125)});
+             painter.setBrush(QColor(170, 60, 40));
+             painter.drawPolygon(QPolygonF{QPointF(25, 140), QPointF(175, 140), QPointF(150, 175),
+                                           QPointF(50, 175)});
+         }});
+    return pictures;
+}
+
+QImage objectsBack() {
+    QImage image = blankCard(QColor(90, 170, 230), QColor(40, 110, 190));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("Comic Neue"));
+    font.setPixelSize(34);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 255, 255, 110));
+    const QString letters = QStringLiteral("abcmotsé");
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column)
+            painter.drawText(QRect(column * 40, row * 40, 40, 40), Qt::AlignCenter,
+                             letters.mid((row * 5 + column) % letters.size(), 1));
+    painter.setPen(QPen(Qt::white, 8));
+    painter.drawRoundedRect(QRectF(8, 8, kSide - 16, kSide - 16), 12, 12);
+    return image;
+}
+
+// The deck's own settings file, in the format of the game's settings file:
+// "Images et mots" on, the words in French.
+bool writeWordsSettings(const QString& programDir, const QString& deckName) {
+    const QString path =
+        programDir + QLatin1Char('/') + deckName + QStringLiteral("/Cartapareil-jeu.ini");
+    QFile file(path);
+    const QByteArray bytes("[Jeu]\r\nImagesEtMots=1\r\nLangueDesMots=fr\r\n");
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+        return true;
+    say(QStringLiteral("Impossible d'écrire %1").arg(path));
+    return false;
+}
+
 // ---- Writing a deck ---------------------------------------------------------
 
 bool save(const QImage& image, const QString& path, const char* format) {
@@ -383,5 +542,14 @@ int main(int argc, char** argv) {
     ok = writeDeck(programDir, QStringLiteral("Chiffres et mots"), numbersDeck(), numbersBack(),
                    QStringLiteral("dos.jpg"), "JPG") &&
          ok;
+    const QString objects = QStringLiteral("Objets à lire");
+    const QDir objectsFolder(programDir + QLatin1Char('/') + objects);
+    // A player's folder of that name is left alone, its settings too.
+    const bool ours = !objectsFolder.exists() || objectsFolder.exists(kMarkerName);
+    ok = writeDeck(programDir, objects, objectsDeck(), objectsBack(), QStringLiteral("dos.jpg"),
+                   "JPG") &&
+         ok;
+    if (ours)
+        ok = writeWordsSettings(programDir, objects) && ok;
     return ok ? 0 : 1;
 }

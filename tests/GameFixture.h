@@ -189,8 +189,9 @@ public:
     bool isDealt() const {
         if (!m_window->fraJeu->isEnabled() || !m_window->fraJeu->isVisible())
             return false;
-        for (const auto* cell : m_window->imgCase) {
-            if (cell->tag.isEmpty())
+        // Every card in play holds a tag; the cells out of play none.
+        for (int i = 0; i < 20; ++i) {
+            if (m_window->imgCase[i]->tag.isEmpty() == m_window->isCellInPlay(i))
                 return false;
         }
         return true;
@@ -210,7 +211,7 @@ public:
     // Every pair of the board by its tag: the two cells, lower index first.
     QMap<QString, std::pair<int, int>> pairs() const {
         QMap<QString, std::pair<int, int>> found;
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < m_window->cardCount(); ++i) {
             const QString& tag = m_window->imgCase[i]->tag;
             auto it = found.find(tag);
             if (it == found.end())

@@ -1,6 +1,7 @@
 // Picture folders and pictures brought in as decks: what is copied, what is
 // refused, the name clashes, and a copy that fails leaving nothing behind.
 #include "GameFixture.h"
+#include "decks/DeckSettings.h"
 #include "decks/Folder.h"
 #include "decks/FolderImport.h"
 #include "decks/PathImporter.h"
@@ -9,6 +10,7 @@
 #include "settings/modReadWriteINI.h"
 #include "themes/ThemeImport.h"
 #include "themes/ThemeStore.h"
+#include "support/Files.h"
 
 #include <QPointer>
 #include <QProgressDialog>
@@ -156,6 +158,48 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(int, pairs);
         QCOMPARE(decks::PairsOfPictures(files), pairs);
+    }
+
+    // The deck's own settings file goes with its pictures; nothing else in its
+    // place does (a link, something too large to be one, a folder).
+    void deckSettingsTravelWithTheDeck_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("its settings") << "file" << true;
+        QTest::newRow("too large") << "large" << false;
+        QTest::newRow("a link") << "link" << false;
+        QTest::newRow("a folder") << "folder" << false;
+    }
+    void deckSettingsTravelWithTheDeck() {
+        QFETCH(QString, kind);
+        QFETCH(bool, copied);
+        Game g;
+        auto& w = g.load();
+        QTemporaryDir outside;
+        const QString source = outside.filePath("Lecture");
+        QVERIFY(makeSource(source, Game::plainNames(10)));
+        const QString settings = source + "/" + decks::kDeckSettingsFile;
+        const QByteArray bytes = "[Jeu]\r\nImagesEtMots=1\r\nLangueDesMots=en\r\n";
+        if (kind == "file") {
+            QVERIFY(fixture::writeBytes(settings, bytes));
+        } else if (kind == "large") {
+            QVERIFY(fixture::writeBytes(settings,
+                                        bytes + QByteArray(decks::kDeckSettingsMaxBytes, ';')));
+        } else if (kind == "link") {
+            QVERIFY(fixture::writeBytes(outside.filePath("ailleurs.ini"), bytes));
+            QVERIFY(QFile::link(outside.filePath("ailleurs.ini"), settings));
+        } else {
+            QVERIFY(QDir().mkpath(settings));
+        }
+        w.xOpenPaths({source});
+        QVERIFY(g.platform.dialogs.messages.isEmpty());
+        const QString copy = g.programDir() + "/Lecture/" + decks::kDeckSettingsFile;
+        QCOMPARE(QFileInfo::exists(copy), copied);
+        if (copied) {
+            QCOMPARE(readBytes(copy), bytes);
+            QVERIFY(w.deckSettings(g.programDir() + "/Lecture").picturesAndWords);
+        }
+        QVERIFY(g.lineOf("Lecture") >= 0);
     }
 
     // A folder dropped on the window, or given on the command line.

@@ -663,6 +663,7 @@ void TestDecks::sampleDecksArePlayable_data() {
     QTest::addColumn<QString>("oneName"); // one card's spoken name
     QTest::newRow("Formes et couleurs") << "Formes et couleurs" << false << "carré bleu";
     QTest::newRow("Chiffres et mots") << "Chiffres et mots" << true << "sept";
+    QTest::newRow("Objets à lire") << "Objets à lire" << false << "étoile";
 }
 
 void TestDecks::sampleDecksArePlayable() {

@@ -438,16 +438,17 @@ start_a11y_bus() {
     poll 10 a11y_bus_answers || fail "1. the accessibility bus did not answer within 10 s"
 }
 
-# Copies the program $1 and its sample deck "Chiffres et mots" into a folder
-# of the run's own, starts it there and gives its window the keyboard (there
-# is no window manager to do it): sets game_pid and win as start_game does.
+# Copies the program $1 and its sample deck "Chiffres et mots" (or the one
+# E2E_DECK names) into a folder of the run's own, starts it there and gives
+# its window the keyboard (there is no window manager to do it): sets
+# game_pid and win as start_game does.
 start_program_copy() {
-    local exe="$1" prog_dir="$work/program"
+    local exe="$1" prog_dir="$work/program" deck="${E2E_DECK:-Chiffres et mots}"
     mkdir -p "$prog_dir"
     cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
-    [ -d "$(dirname "$exe")/Chiffres et mots" ] ||
-        fail "1. sample deck \"Chiffres et mots\" is missing beside $exe (the build makes it)"
-    cp -r "$(dirname "$exe")/Chiffres et mots" "$prog_dir/" || fail "1. copy the sample deck"
+    [ -d "$(dirname "$exe")/$deck" ] ||
+        fail "1. sample deck \"$deck\" is missing beside $exe (the build makes it)"
+    cp -r "$(dirname "$exe")/$deck" "$prog_dir/" || fail "1. copy the sample deck"
     start_game 1 game.log "$prog_dir/cartapareil"
     pass "1. the program's window is up (id $win)"
     timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"

@@ -10,20 +10,27 @@ Orca says of them once turned, as a blind player learns them. Early in the
 game Esc asks whether to stop and is cancelled; after the game the two name
 boxes of a two-player game are opened and answered.
 Exit status 0 when every step passed, 1 at the first failure.
+
+E2E_DECK names the deck played ("Chiffres et mots" unless given), the second
+line of the list; E2E_PAIRS the pairs the program was set to deal (10 unless
+given), laid out as the program lays them.
 """
 
+import os
 import re
 import subprocess
 import sys
 import time
 
-DECK = "Chiffres et mots"
+DECK = os.environ.get("E2E_DECK", "Chiffres et mots")
+PAIR_COUNT = int(os.environ.get("E2E_PAIRS", "10"))
+CARDS = 2 * PAIR_COUNT
 SOLO_WIN = "Bravo ! Tu as trouvé toutes les paires !"
 MISSES = ["Eh non !", "Dommage...", "Raté !", "Aïe !", "Presque !", "Encore un effort !",
           "Perdu !", "Dommage !", "Pas de chance !", "Non !"]
 PAIRS = [p + " !" for p in ["Bravo", "C'est bien", "Oui", "C'est bien ça", "Très bien", "Super",
                             "Bien", "Excellent", "C'est ça", "Parfait"]]
-COLUMNS = 5
+COLUMNS = {3: 3, 4: 4, 5: 5, 6: 4, 8: 4}.get(PAIR_COUNT, 5)
 # How long Orca may take to say what a key brings.
 PATIENCE = 10
 # A card turned under the focus is said as the focused button; the last one,
@@ -198,7 +205,7 @@ def main():
                     fail(f"{step}: the second card of a pair was said \"{said}\", "
                          "without \"paire trouvée\"")
                 found.update({index, partner})
-                if len(found) < 20:
+                if len(found) < CARDS:
                     orca.hear(f"{step}: the verdict of a pair", PAIRS)
         elif not asked_to_stop:
             ask_to_stop_then_cancel(index, face)
@@ -224,7 +231,7 @@ def main():
                 by_face.setdefault(face, []).append(index)
         return next((cells for cells in by_face.values() if len(cells) == 2), None)
 
-    while len(found) < 20:
+    while len(found) < CARDS:
         if presses > 80:
             fail("2. the game did not end after 80 key presses on cards")
         pair = known_pair()
@@ -232,7 +239,7 @@ def main():
             turn(pair[0])
             turn(pair[1], pair[0])
             continue
-        unknown = [i for i in range(20) if i not in faces]
+        unknown = [i for i in range(CARDS) if i not in faces]
         face = turn(unknown[0])
         partner = next((i for i, f in faces.items() if f == face and i != unknown[0]), None)
         turn(partner if partner is not None else unknown[1], unknown[0])

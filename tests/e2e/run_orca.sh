@@ -11,6 +11,8 @@
 # Exit status: 0 all steps passed, 1 a step failed, 2 bad usage,
 # 77 skipped (the X server, Orca or speech-dispatcher is missing).
 # E2E_KEEP_WORK=1 keeps the temporary folder (Orca's log, the steps) for a look.
+# E2E_DECK plays another sample deck, E2E_PAIRS sets the program to that many
+# pairs in the run's own preferences.
 
 # Most helpers below run only through poll or the exit trap, which shellcheck
 # cannot follow.
@@ -70,6 +72,10 @@ export GSETTINGS_BACKEND=memory
 # Orca's own words in French.
 export LANGUAGE=fr
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME/orca"
+if [ -n "${E2E_PAIRS:-}" ]; then
+    mkdir -p "$XDG_CONFIG_HOME/Cartapareil"
+    printf '[General]\nNombreDePaires=%s\n' "$E2E_PAIRS" >"$XDG_CONFIG_HOME/Cartapareil/Cartapareil.conf"
+fi
 if [ "$speech_module" = espeak-ng ]; then
     module_line='AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"'
 else
