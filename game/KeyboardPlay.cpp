@@ -165,6 +165,7 @@ void frmMemory::announceGameState() {
         view.scores[i] = m_state.aPlayers[i].iScore;
     }
     m_stateNotice->setText(GameStateText(view));
+    earMessage(EarStep::State);
 }
 
 void frmMemory::setCardFaceName(int cell, const QString& name) {
@@ -200,6 +201,7 @@ void frmMemory::focusCard(int index) {
     if (imgCase[index]->isEnabled() && imgCase[index]->isVisible())
         imgCase[index]->setFocus(Qt::OtherFocusReason);
     updateFocusRing();
+    earCardReached(index);
 }
 
 void frmMemory::openGameListFromKeyboard() {
@@ -377,6 +379,11 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
             return true;
         }
         const int next = cardAfterKey(i, key);
+        // An arrow against the board's edge knocks, and the card stays.
+        if (next == i && key != Qt::Key_Home && key != Qt::Key_End) {
+            earEdgeKnock();
+            return true;
+        }
         if (next >= 0) {
             focusCard(next);
             return true;

@@ -32,7 +32,10 @@ void frmMemory::setUpReadAloud() {
     addAction(m_readAloud);
     connect(m_readAloud, &QAction::toggled, this, &frmMemory::setReadingAloud);
     if (m_services.speech)
-        m_services.speech->setStatusListener([this] { updateReadAloudAction(); });
+        m_services.speech->setStatusListener([this] {
+            updateReadAloudAction();
+            earSpeechAnswered();
+        });
     updateReadAloudAction();
 }
 
@@ -77,12 +80,14 @@ void frmMemory::showWindowMenu(const QPoint& globalPos) {
         m_windowMenu = new QMenu(this);
         m_windowMenu->setToolTipsVisible(true);
         m_windowMenu->addAction(m_readAloud);
+        addPlayByEarItems(m_windowMenu);
     }
     // The menu says whether there is anything to read with: the service is
     // asked now, and the item follows its answer while the menu is open.
     if (m_services.speech)
         m_services.speech->start();
     updateReadAloudAction();
+    updatePlayByEarAction();
     m_windowMenu->popup(globalPos);
 }
 

@@ -68,6 +68,7 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     connectEvents();
     setUpKeyboardAndSpeech();
     setUpReadAloud();
+    setUpPlayByEar();
 }
 
 frmMemory::~frmMemory() {
@@ -466,6 +467,9 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this &&
+            SwitchAccess_KeyDown(widget, static_cast<QKeyEvent*>(event)))
+            return true;
         if (widget && widget->window() == this &&
             WindowMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
             return true;

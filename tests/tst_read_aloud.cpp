@@ -271,7 +271,8 @@ private slots:
         QMenu* menu = w.windowMenu();
         QVERIFY(menu);
         QVERIFY(menu->isVisible());
-        QCOMPARE(menu->actions().size(), 1);
+        // Reading aloud comes first; the other ways of playing follow it.
+        QVERIFY(!menu->actions().isEmpty());
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Lire les cartes à voix haute"));
         QVERIFY(item->isCheckable());
