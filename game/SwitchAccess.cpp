@@ -172,6 +172,15 @@ int SwitchAccess::offeredCell() const {
                : -1;
 }
 
+std::vector<int> SwitchAccess::offeredCells() const {
+    const int at = m_scan->current();
+    if (m_level == Level::Rows && at >= 0 && at < int(m_rows.size()))
+        return m_rows[std::size_t(at)].cells;
+    if (const int cell = offeredCell(); cell >= 0)
+        return {cell};
+    return {};
+}
+
 QRect SwitchAccess::inWindow(const QWidget* widget, const QRect& rect) const {
     return QRect(widget->mapTo(&m_window, rect.topLeft()), rect.size());
 }

@@ -40,6 +40,8 @@ public:
     Level level() const { return m_level; }
     // The cells of the chosen row, when the cards are scanned.
     const std::vector<int>& rowCells() const { return m_rowCells; }
+    // The cells the outline surrounds now: a row's, or one card.
+    std::vector<int> offeredCells() const;
     // The cell offered, when the cards are scanned; -1 otherwise.
     int offeredCell() const;
 

@@ -42,6 +42,7 @@ public:
     // The clock gives milliseconds; none takes the system's steady clock.
     explicit SwitchScan(QObject* parent = nullptr, Clock clock = {});
 
+    void setClock(Clock clock) { m_clock = std::move(clock); }
     void setSettings(const ScanSettings& settings);
     const ScanSettings& settings() const { return m_settings; }
 
