@@ -89,6 +89,9 @@ private slots:
         g.key(Qt::Key_R, Qt::ControlModifier);
         QVERIFY(w.curtainAction()->isChecked());
         shot = w.grab().toImage();
+        // Kept for a person to look at when asked for.
+        if (const QString folder = qEnvironmentVariable("CARTAPAREIL_SHOTS"); !folder.isEmpty())
+            shot.save(folder + QStringLiteral("/curtain.png"));
         for (const auto& [name, place] : readablePlaces(w))
             QVERIFY2(lightPixels(shot, place, ratio) == 0, name);
         QVERIFY(lightPixels(shot, w.chkStart->geometry(), ratio) > 0);

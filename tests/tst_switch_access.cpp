@@ -213,6 +213,9 @@ private slots:
                  card.adjusted(-game::ScanOutline::kWidth, -game::ScanOutline::kWidth,
                                game::ScanOutline::kWidth, game::ScanOutline::kWidth));
         const QImage shot = w.grab().toImage();
+        // Kept for a person to look at when asked for.
+        if (const QString folder = qEnvironmentVariable("CARTAPAREIL_SHOTS"); !folder.isEmpty())
+            shot.save(folder + QStringLiteral("/scan-outline.png"));
         const qreal ratio = shot.devicePixelRatio();
         const auto at = [&](QPoint p) { return QColor(shot.pixel(p * ratio)); };
         const int y = card.center().y();
