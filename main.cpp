@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/PathHandoff.h"
 #include "platform/Pictures.h"
+#include "platform/QtSound.h"
 #include "platform/QtSpeech.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
     platform::DesktopUrlOpener urls;
     // Its engine is made only when needed, in a thread of its own.
     platform::QtSpeech speech;
-    game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls, &speech});
+    platform::QtSound sound;
+    game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls, &speech, &sound});
     window.Form_Load();
     // Listening from here on: paths handed over by a later start reach a
     // window that has loaded.

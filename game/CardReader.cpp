@@ -30,7 +30,10 @@ CardReader::CardReader(platform::ISpeech* speech, platform::IDialogs& dialogs, Q
     window->addAction(m_action);
     connect(m_action, &QAction::toggled, this, &CardReader::setReadingAloud);
     if (m_speech)
-        m_speech->setStatusListener([this] { updateAction(); });
+        m_speech->setStatusListener([this] {
+            updateAction();
+            emit speechAnswered();
+        });
     updateAction();
 }
 

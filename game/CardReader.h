@@ -48,6 +48,10 @@ public:
     // the service cannot read; nothing yet while it has not answered.
     std::optional<QStringList> voiceLanguages();
 
+signals:
+    // The speech service has answered, or its answer changed.
+    void speechAnswered();
+
 private:
     void setReadingAloud(bool on);
     void updateAction();

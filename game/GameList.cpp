@@ -39,6 +39,7 @@ void frmMemory::xUpdateDossiers() {
 
     setMessageFore(kMsgWhite);
     lblMessage->setText(MsgStartPrompt(chkStart->text()));
+    earMessage(EarStep::StartPrompt);
     SetStartButtonFlashing(true);
     QApplication::restoreOverrideCursor();
 }

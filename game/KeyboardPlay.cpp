@@ -143,6 +143,7 @@ void frmMemory::announceGameState() {
         view.scores[i] = m_state.aPlayers[i].iScore;
     }
     m_stateNotice->setText(GameStateText(view));
+    earMessage(EarStep::State);
 }
 
 void frmMemory::setCardFaceName(int cell, const QString& name) {
@@ -179,6 +180,7 @@ void frmMemory::focusCard(int index) {
     if (imgCase[index]->isEnabled() && imgCase[index]->isVisible())
         imgCase[index]->setFocus(Qt::OtherFocusReason);
     updateFocusRing();
+    earCardReached(index);
 }
 
 void frmMemory::openGameListFromKeyboard() {
@@ -356,6 +358,11 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
             return true;
         }
         const int next = CardAfterKey(i, key, BoardShapeFor(m_pairCount), cardCount());
+        // An arrow against the board's edge knocks, and the card stays.
+        if (next == i && key != Qt::Key_Home && key != Qt::Key_End) {
+            earEdgeKnock();
+            return true;
+        }
         if (next >= 0) {
             focusCard(next);
             return true;

@@ -57,6 +57,7 @@ void frmMemory::StartSequence() {
 
     if (!ResolveChoice())
         return;
+    earGameChosen();
 
     m_state.bChronoStarted = kFalse;
     fraJeu->setEnabled(false);

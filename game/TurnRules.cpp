@@ -78,6 +78,7 @@ void frmMemory::imgCase_Click(int index) {
     if (imgCase[index]->showsSameObject(m_pendingFace))
         m_faceLoader->prioritise(m_faceFileOfCell[index]);
     m_reader->cardTurned(index, m_faceNames[index], m_state.lDeckKind == kThemeEntry);
+    earCardTurned(index);
     ++m_state.iTurnedInAttempt;
     if (m_state.iTurnedInAttempt == 1) {
         m_state.iFirstCard = static_cast<std::int16_t>(index);
@@ -94,6 +95,7 @@ void frmMemory::imgCase_Click(int index) {
         setMessageFore(kMsgRed);
         lblMessage->setText(MsgMiss(m_services.random));
         m_state.bLastMissed = kTrue;
+        earMessage(EarStep::Verdict);
         tmrCache->setEnabled(true);
         return;
     }
@@ -122,10 +124,13 @@ void frmMemory::imgCase_Click(int index) {
             }
         }
         m_reader->gameEnded(lblMessage->text());
+        earGameOver();
         StopGame(false);
         return;
     }
     lblMessage->setText(MsgPairFound(m_services.random));
+    earPairFound();
+    earMessage(EarStep::Verdict);
     ++player.iScore;
     ShowPlayerScore(m_state.iCurrentPlayer);
     m_state.bLastMissed = kFalse;
@@ -154,6 +159,7 @@ void frmMemory::tmrCache_Timer() {
             [this](const QString& name) { return MsgPlaysAgain(m_services.random, name); },
             m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
     }
+    earMessage(EarStep::Turn);
     SetPlayerBlinking(true);
     m_computer->takeTurnIfDue();
 }

@@ -19,9 +19,11 @@ void frmMemory::showWindowMenu(const QPoint& globalPos) {
         m_windowMenu->setToolTipsVisible(true);
         m_windowMenu->addAction(m_reader->action());
         m_windowMenu->addMenu(m_pairCountMenu);
+        addPlayByEarItems(m_windowMenu);
     }
     m_reader->menuOpening();
     updatePairCountMenu();
+    updatePlayByEarAction();
     m_windowMenu->popup(globalPos);
 }
 

@@ -71,6 +71,7 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     setUpKeyboardAndSpeech();
     m_reader = new CardReader(m_services.speech, m_services.dialogs, this);
     setUpPairCount();
+    setUpPlayByEar();
 }
 
 frmMemory::~frmMemory() {
@@ -446,7 +447,8 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this &&
-            DeckMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
+            (SwitchAccess_KeyDown(widget, static_cast<QKeyEvent*>(event)) ||
+             DeckMenu_KeyDown(widget, static_cast<QKeyEvent*>(event))))
             return true;
         if (widget && widget->window() == this &&
             WindowMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))

@@ -3,6 +3,7 @@
 #include "game/CardReader.h"
 #include "game/ComputerOpponent.h"
 #include "game/Controls.h"
+#include "game/EarTexts.h"
 #include "game/GameState.h"
 #include "platform/FontSmoothing.h"
 #include "platform/ImageCell.h"
@@ -43,7 +44,12 @@ class frmEditeur;
 
 namespace game {
 
+class Curtain;
+class EarPlay;
 class FocusRing;
+class SwitchAccess;
+class frmContacteur;
+struct SwitchChoice;
 
 // The main window: the board, the start button and its game list, the
 // counters, the message line and the player-mode buttons. It owns the game in play.
@@ -304,6 +310,62 @@ private:
 
     CardReader* m_reader = nullptr;
     QMenu* m_windowMenu = nullptr;
+
+    // Played by ear, the black curtain and switch access (PlayByEar.cpp,
+    // SwitchAccess.cpp): items of the window's context menu, each with its
+    // key shortcut.
+public:
+    // "Jouer à l'oreille": remembered for the player.
+    QAction* playByEarAction() const { return m_playByEarAction; }
+    // "Rideau noir": for this run of the program only.
+    QAction* curtainAction() const { return m_curtainAction; }
+    EarPlay* earPlay() const { return m_ear; }
+    // None until the curtain is first drawn.
+    Curtain* curtain() const { return m_curtain; }
+    // Where a card sits on the board as dealt: its row and column among the
+    // cells shown, and how many columns there are.
+    struct CellPlace {
+        int row = 0;
+        int column = 0;
+        int columns = 1;
+    };
+    CellPlace cellPlace(int index) const;
+
+    // "Accès par contacteur": opens its settings dialog.
+    QAction* switchAccessAction() const { return m_switchAction; }
+    // None until switches are first used.
+    SwitchAccess* switchAccess() const { return m_switchAccess; }
+    frmContacteur* switchDialog() const { return m_switchDialog; }
+    void showSwitchSettings();
+    // Switch access on or off, with its settings; remembered when asked.
+    void applySwitchChoice(const SwitchChoice& choice);
+
+private:
+    void setUpPlayByEar();
+    bool SwitchAccess_KeyDown(QWidget* focus, QKeyEvent* event);
+    void addPlayByEarItems(QMenu* menu);
+    void updatePlayByEarAction();
+    void setPlayingByEar(bool on);
+    void setCurtainDrawn(bool on);
+    // A way of playing switched on or off, said aloud.
+    void announceSwitch(const QString& name, bool on);
+    void earSpeechAnswered();
+    void earMessage(EarStep step);
+    void earGameChosen();
+    void earCardReached(int index);
+    void earCardTurned(int index);
+    void earEdgeKnock();
+    void earPairFound();
+    void earGameOver();
+    CardSight cardSight(int index) const;
+
+    QAction* m_playByEarAction = nullptr;
+    QAction* m_curtainAction = nullptr;
+    EarPlay* m_ear = nullptr;
+    Curtain* m_curtain = nullptr;
+    QAction* m_switchAction = nullptr;
+    SwitchAccess* m_switchAccess = nullptr;
+    frmContacteur* m_switchDialog = nullptr;
 
 private:
     struct DrawnText {

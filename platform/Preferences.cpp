@@ -42,3 +42,18 @@ bool rememberPairCount(int pairs) {
 }
 
 } // namespace platform
+
+namespace platform {
+
+QVariant preference(const QString& key, const QVariant& fallback) {
+    return userSettings().value(key, fallback);
+}
+
+bool rememberPreference(const QString& key, const QVariant& value) {
+    QSettings settings = userSettings();
+    settings.setValue(key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+} // namespace platform

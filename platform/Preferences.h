@@ -17,3 +17,14 @@ int pairCountPreference(int fallback);
 bool rememberPairCount(int pairs);
 
 } // namespace platform
+
+#include <QVariant>
+
+namespace platform {
+
+// Any other preference of the player, by its key; the fallback when never chosen.
+QVariant preference(const QString& key, const QVariant& fallback);
+// False when the choice could not be written down.
+bool rememberPreference(const QString& key, const QVariant& value);
+
+} // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FontSmoothing.h"
 #include "platform/Random.h"
+#include "platform/Sound.h"
 #include "platform/Speech.h"
 #include "platform/UrlOpener.h"
 
@@ -17,6 +18,8 @@ struct Services {
     IUrlOpener& urls;
     // None: cards are never read aloud.
     ISpeech* speech = nullptr;
+    // None: the game plays no sound of its own.
+    ISound* sound = nullptr;
 };
 
 } // namespace platform

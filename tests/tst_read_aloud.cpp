@@ -272,8 +272,9 @@ private slots:
         QMenu* menu = w.windowMenu();
         QVERIFY(menu);
         QVERIFY(menu->isVisible());
-        // The switch, then the sub-menu of the pair counts beside it.
-        QCOMPARE(menu->actions().size(), 2);
+        // Reading aloud comes first, the sub-menu of the pair counts beside
+        // it; the other ways of playing follow.
+        QVERIFY(menu->actions().size() >= 2);
         QCOMPARE(menu->actions().at(1)->menu(), w.pairCountMenu());
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Lire les cartes à voix haute"));

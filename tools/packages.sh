@@ -14,6 +14,8 @@ play_packages=(
   # speech-dispatcher, and the service with the espeak-ng voices.
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
   speech-dispatcher speech-dispatcher-espeak-ng
+  # The game's own sounds when it is played by ear: Qt Multimedia.
+  qt6-multimedia-dev
 )
 # What the tests and benchmarks need besides.
 test_packages=(

@@ -165,6 +165,22 @@ private:
     std::function<void()> m_listener;
 };
 
+// A sound output that keeps what it was given to play.
+class Sound final : public platform::ISound {
+public:
+    bool hasOutput() override {
+        ++asked;
+        return output;
+    }
+    void play(const QByteArray& samples) override { played.append(samples); }
+    void stop() override { ++stops; }
+
+    bool output = true;
+    QList<QByteArray> played;
+    int asked = 0;
+    int stops = 0;
+};
+
 // All the fakes together, with the Services view a window takes.
 struct Platform {
     Dialogs dialogs;
@@ -172,7 +188,8 @@ struct Platform {
     FontSmoothing smoothing;
     UrlOpener urls;
     Speech speech;
-    platform::Services services() { return {dialogs, random, smoothing, urls, &speech}; }
+    Sound sound;
+    platform::Services services() { return {dialogs, random, smoothing, urls, &speech, &sound}; }
 };
 
 } // namespace fakes

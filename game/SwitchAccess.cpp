@@ -1,0 +1,274 @@
+#include "game/SwitchAccess.h"
+
+#include "game/EarPlay.h"
+#include "game/ScanOutline.h"
+#include "game/frmMemory.h"
+#include "platform/Tones.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <map>
+
+namespace game {
+
+SwitchAccess::SwitchAccess(frmMemory& window, QObject* parent)
+    : QObject(parent), m_window(window), m_scan(new SwitchScan(this)) {
+    connect(m_scan, &SwitchScan::offered, this, &SwitchAccess::offered);
+    connect(m_scan, &SwitchScan::chosen, this, &SwitchAccess::chosen);
+    connect(m_scan, &SwitchScan::rested, this, &SwitchAccess::rested);
+    // The game moves on by itself too: a delay ends, the computer plays.
+    for (platform::Timer* timer : {window.tmrCache, window.tmrRobot}) {
+        connect(timer, &platform::Timer::tick, this,
+                [this] { QTimer::singleShot(0, this, &SwitchAccess::followGame); });
+    }
+}
+
+void SwitchAccess::followGame() {
+    if (!m_on)
+        return;
+    const bool computer = m_window.isDealing() || m_window.computerIsToPlay();
+    // A scan in progress goes on; one stopped for the computer, or on a
+    // level the game has left, starts again.
+    if (computer ? m_scan->count() > 0 : (m_scan->count() == 0 || !sameLevel(levelNow())))
+        refresh();
+}
+
+bool SwitchAccess::sameLevel(Level now) const {
+    return now == m_level || (now == Level::Rows && m_level == Level::Cards);
+}
+
+void SwitchAccess::setOn(bool on) {
+    m_on = on;
+    if (!on) {
+        m_scan->stop();
+        if (m_outline)
+            m_outline->surround({});
+        return;
+    }
+    // Made the first time only: a game without switches never draws it.
+    if (!m_outline)
+        m_outline = new ScanOutline(&m_window);
+    refresh();
+}
+
+void SwitchAccess::setSettings(const ScanSettings& settings) {
+    m_scan->setSettings(settings);
+}
+
+bool SwitchAccess::keyPressed(int key, bool autoRepeat) {
+    if (!m_on)
+        return false;
+    // A scan that stopped (the computer played, a box was up) starts again
+    // where the game is now; the press itself wakes it.
+    if (!m_scan->isScanning() && !m_scan->isResting() &&
+        (sameSwitchKey(key, settings().firstKey) ||
+         (settings().twoSwitches && sameSwitchKey(key, settings().secondKey)))) {
+        if (!autoRepeat)
+            refresh();
+        return true;
+    }
+    return m_scan->press(key, autoRepeat);
+}
+
+SwitchAccess::Level SwitchAccess::levelNow() const {
+    if (m_window.lstDossiers->isVisible())
+        return Level::GameList;
+    if (m_window.fraJeu->isEnabled() && m_window.fraJeu->isVisible())
+        return Level::Rows;
+    return Level::Controls;
+}
+
+void SwitchAccess::refresh() {
+    if (!m_on)
+        return;
+    // The computer plays its own turn; the child's scan waits for it.
+    if (m_window.isDealing() || m_window.computerIsToPlay()) {
+        m_scan->stop();
+        m_outline->surround({});
+        return;
+    }
+    beginLevel(levelNow());
+}
+
+std::vector<QWidget*> SwitchAccess::controls() const {
+    std::vector<QWidget*> list;
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_window.chkStart), static_cast<QWidget*>(m_window.optJoueur[0]),
+          static_cast<QWidget*>(m_window.optJoueur[1])}) {
+        if (control->isEnabled() && control->isVisibleTo(&m_window))
+            list.push_back(control);
+    }
+    return list;
+}
+
+bool SwitchAccess::isCardToTurn(int cell) const {
+    const auto* card = m_window.imgCase[std::size_t(cell)];
+    if (!card->isVisibleTo(m_window.fraJeu) || !card->isEnabled())
+        return false;
+    if (card->showsSameObject(m_window.imgDos->picture()))
+        return true;
+    // The two cards of a miss still shown turn back at the next press: they
+    // are cards to turn already.
+    const GameState& state = m_window.state();
+    return m_window.tmrCache->isEnabled() &&
+           (cell == state.iFirstCard || cell == state.iSecondCard) &&
+           m_window.imgCase[std::size_t(state.iFirstCard)]->tag !=
+               m_window.imgCase[std::size_t(state.iSecondCard)]->tag;
+}
+
+std::vector<SwitchAccess::Row> SwitchAccess::rows() const {
+    // The board's rows as it shows them, and in each the cards still to turn.
+    std::map<int, std::vector<int>> byTop;
+    for (int cell = 0; cell < int(m_window.imgCase.size()); ++cell) {
+        if (isCardToTurn(cell))
+            byTop[m_window.imgCase[std::size_t(cell)]->y()].push_back(cell);
+    }
+    std::vector<Row> list;
+    for (auto& [top, cells] : byTop) {
+        std::sort(cells.begin(), cells.end(), [this](int a, int b) {
+            return m_window.imgCase[std::size_t(a)]->x() < m_window.imgCase[std::size_t(b)]->x();
+        });
+        list.push_back({top, cells});
+    }
+    return list;
+}
+
+void SwitchAccess::beginLevel(Level level) {
+    m_level = level;
+    switch (level) {
+    case Level::Controls:
+        m_controls = controls();
+        m_scan->begin(int(m_controls.size()));
+        break;
+    case Level::GameList:
+        m_scan->begin(m_window.lstDossiers->lineCount());
+        break;
+    case Level::Rows:
+        m_rows = rows();
+        // A board with a single row left goes straight to its cards.
+        if (m_rows.size() == 1) {
+            m_level = Level::Cards;
+            m_row = 0;
+            m_rowCells = m_rows[0].cells;
+            m_scan->begin(int(m_rowCells.size()));
+        } else {
+            m_scan->begin(int(m_rows.size()));
+        }
+        break;
+    case Level::Cards:
+        m_rowCells = m_row >= 0 && m_row < int(m_rows.size()) ? m_rows[std::size_t(m_row)].cells
+                                                              : std::vector<int>{};
+        m_scan->begin(int(m_rowCells.size()));
+        break;
+    }
+    if (!m_scan->isScanning())
+        m_outline->surround({});
+}
+
+int SwitchAccess::offeredCell() const {
+    const int at = m_scan->current();
+    return m_level == Level::Cards && at >= 0 && at < int(m_rowCells.size())
+               ? m_rowCells[std::size_t(at)]
+               : -1;
+}
+
+std::vector<int> SwitchAccess::offeredCells() const {
+    const int at = m_scan->current();
+    if (m_level == Level::Rows && at >= 0 && at < int(m_rows.size()))
+        return m_rows[std::size_t(at)].cells;
+    if (const int cell = offeredCell(); cell >= 0)
+        return {cell};
+    return {};
+}
+
+QRect SwitchAccess::inWindow(const QWidget* widget, const QRect& rect) const {
+    return QRect(widget->mapTo(&m_window, rect.topLeft()), rect.size());
+}
+
+void SwitchAccess::offered(int index) {
+    EarPlay* ear = m_window.earPlay();
+    switch (m_level) {
+    case Level::Controls: {
+        QWidget* control = m_controls[std::size_t(index)];
+        m_outline->surround(inWindow(control, control->rect()));
+        // The focus follows, so that a screen reader says the control too.
+        control->setFocus(Qt::OtherFocusReason);
+        EarFacts facts;
+        facts.text = control->accessibleName().isEmpty()
+                         ? static_cast<QAbstractButton*>(control)->text()
+                         : control->accessibleName();
+        if (control == m_window.chkStart)
+            facts.text = m_window.chkStart->text();
+        ear->say(EarStep::Control, facts);
+        break;
+    }
+    case Level::GameList: {
+        auto* list = m_window.lstDossiers;
+        // The current line is said as it changes (the game list's own voice).
+        list->setCurrentRow(index);
+        list->scrollToItem(list->item(index));
+        m_outline->surround(inWindow(list->viewport(), list->visualItemRect(list->item(index))));
+        break;
+    }
+    case Level::Rows: {
+        const Row& row = m_rows[std::size_t(index)];
+        QRect area;
+        for (int cell : row.cells)
+            area |= m_window.imgCase[std::size_t(cell)]->geometry();
+        m_outline->surround(inWindow(m_window.fraJeu, area));
+        const frmMemory::CellPlace place = m_window.cellPlace(row.cells.front());
+        ear->play(platform::cellTone(place.row, place.columns / 2, place.columns));
+        EarFacts facts;
+        facts.text = QStringLiteral("ligne %1").arg(place.row + 1);
+        ear->say(EarStep::Control, facts);
+        break;
+    }
+    case Level::Cards: {
+        const int cell = m_rowCells[std::size_t(index)];
+        const QWidget* card = m_window.imgCase[std::size_t(cell)];
+        m_outline->surround(inWindow(m_window.fraJeu, card->geometry()));
+        // As the arrows reach it: its sound and its place.
+        m_window.focusCard(cell);
+        break;
+    }
+    }
+}
+
+void SwitchAccess::chosen(int index) {
+    switch (m_level) {
+    case Level::Controls: {
+        QWidget* control = m_controls[std::size_t(index)];
+        if (control == m_window.chkStart) {
+            m_window.openGameListFromKeyboard();
+        } else {
+            static_cast<QAbstractButton*>(control)->click();
+        }
+        break;
+    }
+    case Level::GameList:
+        m_window.lstDossiers->setCurrentRow(index);
+        // The same start sequence as the left button released on the line.
+        m_window.lstDossiers_MouseUp(Qt::LeftButton);
+        break;
+    case Level::Rows:
+        m_row = index;
+        beginLevel(Level::Cards);
+        return;
+    case Level::Cards:
+        m_window.pressCard(m_rowCells[std::size_t(index)]);
+        break;
+    }
+    if (m_on)
+        refresh();
+}
+
+void SwitchAccess::rested() {
+    // A row left without a choice: back to the rows, which rest in their turn.
+    if (m_level == Level::Cards && m_rows.size() > 1) {
+        beginLevel(Level::Rows);
+        return;
+    }
+    m_outline->surround({});
+}
+
+} // namespace game

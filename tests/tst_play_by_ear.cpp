@@ -1,0 +1,398 @@
+// Played by ear, in the main window with a scripted speech service and sound
+// output: the switch in the context menu and its shortcut, what is said and
+// heard at each step of a game played with keys only, the silence of the
+// game's own voice under a screen reader, and the item greyed when nothing
+// can be heard.
+
+#include "GameFixture.h"
+#include "game/EarPlay.h"
+#include "platform/Timer.h"
+#include "platform/Tones.h"
+#include "support/AccessibleEvents.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using fixture::Game;
+using platform::SpeechStatus;
+using platform::SpeechTurn;
+
+namespace {
+
+const QStringList kAnimalFiles{"zebre.bmp",  "girafe.bmp", "chat.bmp",   "hibou.bmp", "lapin.bmp",
+                               "renard.bmp", "tortue.bmp", "castor.bmp", "panda.bmp", "koala.bmp"};
+
+struct EarGame : Game {
+    bool ready = false;
+    // Whether the test's screen reader is running.
+    bool reader = false;
+
+    EarGame() {
+        ready = addFolder("Animaux", kAnimalFiles);
+        if (!ready)
+            return;
+        load();
+        window().earPlay()->setScreenReaderCheck([this] { return reader; });
+        window().activateWindow();
+        ready = QTest::qWaitForWindowActive(&window());
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != &window())
+            target = &window();
+        QTest::keyClick(target, k, modifiers);
+    }
+
+    // Switched on by its shortcut, and the service answering.
+    void switchOn() {
+        key(Qt::Key_O, Qt::ControlModifier);
+        platform.speech.answer(SpeechStatus::Ready, {"fr", "en"});
+    }
+
+    QStringList saidTexts() const {
+        QStringList texts;
+        for (const auto& s : platform.speech.said)
+            texts << s.text;
+        return texts;
+    }
+    QString lastSaid() const {
+        return platform.speech.said.isEmpty() ? QString() : platform.speech.said.last().text;
+    }
+    void forget() {
+        platform.speech.said.clear();
+        platform.sound.played.clear();
+    }
+};
+
+QString faceName(const QString& file) {
+    return file.section('.', 0, 0);
+}
+
+} // namespace
+
+class TestPlayByEar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        platform::Timer::setManualMode(true);
+        QVERIFY(m_config.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+    }
+
+    void init() {
+        QDir(m_config.path()).removeRecursively();
+        QDir().mkpath(m_config.path());
+    }
+
+    // The items of the window's menu, each with its own shortcut.
+    void menuItems() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        w.showWindowMenu(w.mapToGlobal(w.rect().center()));
+        QMenu* menu = w.windowMenu();
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << action->text();
+        QVERIFY2(texts.contains(QStringLiteral("Jouer à l'oreille")), qPrintable(texts.join('|')));
+        QVERIFY(texts.contains(QStringLiteral("Rideau noir")));
+        QCOMPARE(w.playByEarAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(w.curtainAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        QVERIFY(w.playByEarAction()->isCheckable());
+        QVERIFY(!w.playByEarAction()->isChecked());
+        menu->hide();
+    }
+
+    // Off by default; the shortcut turns it on and off, each said aloud,
+    // and the choice is remembered for the player.
+    void switchSaidAndRemembered() {
+        {
+            EarGame g;
+            QVERIFY(g.ready);
+            auto& w = g.window();
+            g.key(Qt::Key_O, Qt::ControlModifier);
+            QVERIFY(w.playByEarAction()->isChecked());
+            // The service starts; what was said waits for its answer.
+            QVERIFY(g.platform.speech.starts > 0);
+            QVERIFY(g.platform.speech.said.isEmpty());
+            g.platform.speech.answer(SpeechStatus::Ready, {"fr"});
+            QCOMPARE(g.saidTexts(), QStringList{"Jouer à l'oreille : activé"});
+            g.key(Qt::Key_O, Qt::ControlModifier);
+            QVERIFY(!w.playByEarAction()->isChecked());
+            QCOMPARE(g.lastSaid(), QStringLiteral("Jouer à l'oreille : désactivé"));
+            g.key(Qt::Key_O, Qt::ControlModifier);
+        }
+        EarGame again;
+        QVERIFY(again.ready);
+        QVERIFY(again.window().playByEarAction()->isChecked());
+        QVERIFY(QTest::qWaitFor([&] { return again.window().earPlay()->isOn(); }, 5000));
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("Cartapareil"), QStringLiteral("Cartapareil"));
+        QCOMPARE(settings.value(QStringLiteral("JouerALOreille")).toBool(), true);
+    }
+
+    // A whole game with keys only: the lines of the game list, the game
+    // chosen, each card reached (its place said, its sound played), the edge
+    // knock, each card turned, the verdicts, the state key and the end.
+    void wholeGameByEar() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        g.forget();
+
+        w.chkStart->setFocus();
+        g.key(Qt::Key_Return);
+        QVERIFY(w.lstDossiers->isVisible());
+        const int line = g.lineOf("Animaux");
+        QVERIFY(line >= 0);
+        QCOMPARE(g.lastSaid(), w.lstDossiers->lineText(0));
+        for (int i = 0; i < line; ++i)
+            g.key(Qt::Key_Down);
+        QCOMPARE(g.lastSaid(), w.lstDossiers->lineText(line));
+        g.forget();
+        g.key(Qt::Key_Return);
+        QVERIFY(g.settleFaces());
+        QVERIFY(g.isDealt());
+        // The game chosen, then the first card, which waits for it.
+        QCOMPARE(g.saidTexts(),
+                 (QStringList{"Jeu choisi : Animaux", "ligne 1, colonne 1, face cachée"}));
+        QCOMPARE(g.platform.speech.said[1].turn, SpeechTurn::After);
+        QCOMPARE(g.platform.sound.played, QList<QByteArray>{platform::cellTone(0, 0, 5)});
+
+        // An arrow against the edge: a knock and nothing said.
+        g.forget();
+        g.key(Qt::Key_Left);
+        QCOMPARE(g.platform.sound.played, QList<QByteArray>{platform::edgeKnockTone()});
+        QVERIFY(g.platform.speech.said.isEmpty());
+        QCOMPARE(w.boardFocus(), 0);
+
+        // Each card reached: its place, and the sound of its row and column.
+        for (auto [k, row, column] : {std::tuple{Qt::Key_Right, 0, 1},
+                                      {Qt::Key_Down, 1, 1},
+                                      {Qt::Key_Down, 2, 1},
+                                      {Qt::Key_Right, 2, 2}}) {
+            g.forget();
+            g.key(k);
+            QCOMPARE(
+                g.lastSaid(),
+                QStringLiteral("ligne %1, colonne %2, face cachée").arg(row + 1).arg(column + 1));
+            QCOMPARE(g.platform.sound.played,
+                     QList<QByteArray>{platform::cellTone(row, column, 5)});
+        }
+        QCOMPARE(w.boardFocus(), 12);
+
+        // A miss: both faces said, then the verdict, which is not cut off.
+        const int first = w.boardFocus();
+        int second = 13;
+        if (g.partnerOf(first) == second)
+            second = 14;
+        g.forget();
+        g.key(Qt::Key_Return);
+        QCOMPARE(g.lastSaid(), faceName(g.window().imgCase[first]->spokenName().section(" : ", 1)));
+        g.key(Qt::Key_Right);
+        if (second == 14)
+            g.key(Qt::Key_Right);
+        g.key(Qt::Key_Return);
+        const auto& said = g.platform.speech.said;
+        QCOMPARE(said.last().text, w.lblMessage->text());
+        QCOMPARE(said.last().turn, SpeechTurn::After);
+        // The next card reached right after waits for the verdict too.
+        g.key(Qt::Key_Left);
+        QCOMPARE(said.last().turn, SpeechTurn::After);
+        w.tmrCache_Timer();
+
+        // The state key.
+        g.forget();
+        g.key(Qt::Key_S);
+        QVERIFY2(g.lastSaid().startsWith(QStringLiteral("Coups : 1")), qPrintable(g.lastSaid()));
+
+        // The first card turned is said by place and face when reached again.
+        // Every pair found then, with its sound; the end with its own.
+        const auto pairs = g.pairList();
+        for (int k = 0; k < pairs.size(); ++k) {
+            g.forget();
+            w.focusCard(pairs[k].first);
+            g.key(Qt::Key_Return);
+            w.focusCard(pairs[k].second);
+            g.key(Qt::Key_Return);
+            if (k < pairs.size() - 1) {
+                QVERIFY(g.platform.sound.played.contains(platform::pairFoundTone()));
+                QCOMPARE(g.lastSaid(), w.lblMessage->text());
+                w.tmrCache_Timer();
+            }
+        }
+        QCOMPARE(g.platform.sound.played.last(), platform::endTone());
+        QCOMPARE(g.lastSaid(), QStringLiteral("Bravo ! Tu as trouvé toutes les paires !"));
+        QCOMPARE(g.platform.speech.said.last().turn, SpeechTurn::After);
+        // A found card is told as found.
+        g.forget();
+        w.focusCard(3);
+        const auto place = w.cellPlace(3);
+        QCOMPARE(place.row, 0);
+        QCOMPARE(place.column, 3);
+    }
+
+    // A card already turned is said with its face when reached; a found one
+    // as found.
+    void cardReachedSaysWhatIsKnown() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        QVERIFY(g.deal("Animaux"));
+        const auto [a, b] = g.pairList().first();
+        w.focusCard(a);
+        g.key(Qt::Key_Return);
+        const QString face = g.lastSaid();
+        QVERIFY(kAnimalFiles.contains(face + ".bmp"));
+        w.focusCard(a);
+        QCOMPARE(
+            g.lastSaid(),
+            QStringLiteral("ligne %1, colonne %2, %3").arg(a / 5 + 1).arg(a % 5 + 1).arg(face));
+        w.focusCard(b);
+        g.key(Qt::Key_Return);
+        w.tmrCache_Timer();
+        w.focusCard(b);
+        QCOMPARE(g.lastSaid(),
+                 QStringLiteral("ligne %1, colonne %2, trouvée").arg(b / 5 + 1).arg(b % 5 + 1));
+    }
+
+    // With a screen reader running the game's own voice is silent, the
+    // sounds still play, and the switch is told through the reader.
+    void screenReaderKeepsOnlyTheSounds() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        fixture::AccessibleEvents heard;
+        g.reader = true;
+        g.switchOn();
+        QVERIFY(g.deal("Animaux"));
+        w.focusCard(0);
+        g.key(Qt::Key_Right);
+        g.key(Qt::Key_Return);
+        g.key(Qt::Key_Left);
+        g.key(Qt::Key_Return);
+        g.key(Qt::Key_S);
+        QVERIFY(g.platform.speech.said.isEmpty());
+        QVERIFY(g.platform.sound.played.contains(platform::cellTone(0, 1, 5)));
+        QVERIFY(g.platform.sound.played.contains(platform::cellTone(0, 0, 5)));
+        heard.clear();
+        g.key(Qt::Key_R, Qt::ControlModifier);
+        bool told = false;
+        for (const auto& e : heard.events)
+            told = told || (e.type == QAccessible::ObjectShow &&
+                            e.name == QStringLiteral("Rideau noir : activé"));
+        QVERIFY(told);
+        QVERIFY(g.platform.speech.said.isEmpty());
+    }
+
+    // Nothing to hear with: the item is greyed and says what is missing; a
+    // screen reader needs no voice of the game's own.
+    void greyedWhenNothingCanBeHeard_data() {
+        QTest::addColumn<bool>("output");
+        QTest::addColumn<SpeechStatus>("status");
+        QTest::addColumn<bool>("reader");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("no sound output")
+            << false << SpeechStatus::Ready << false << false
+            << QStringLiteral("Aucune sortie son : le jeu ne peut pas être joué à l'oreille.");
+        QTest::newRow("no speech service")
+            << true << SpeechStatus::NoService << false << false
+            << QStringLiteral("Aucun service de synthèse vocale ne répond : le jeu ne peut pas "
+                              "être joué à l'oreille.");
+        QTest::newRow("no voice")
+            << true << SpeechStatus::NoVoice << false << false
+            << QStringLiteral("Aucune voix n'est installée : le jeu ne peut pas être joué à "
+                              "l'oreille.");
+        QTest::newRow("no voice, screen reader")
+            << true << SpeechStatus::NoVoice << true << true << QString();
+        QTest::newRow("everything") << true << SpeechStatus::Ready << false << true << QString();
+    }
+
+    void greyedWhenNothingCanBeHeard() {
+        QFETCH(bool, output);
+        QFETCH(SpeechStatus, status);
+        QFETCH(bool, reader);
+        QFETCH(bool, enabled);
+        QFETCH(QString, tooltip);
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.reader = reader;
+        g.platform.sound.output = output;
+        g.platform.speech.answer(status,
+                                 status == SpeechStatus::Ready ? QStringList{"fr"} : QStringList{});
+        w.showWindowMenu(w.mapToGlobal(w.rect().center()));
+        QCOMPARE(w.playByEarAction()->isEnabled(), enabled);
+        if (!tooltip.isEmpty())
+            QCOMPARE(w.playByEarAction()->toolTip(), tooltip);
+        w.windowMenu()->hide();
+    }
+
+    // Reading aloud on as well: a face is said once, not twice.
+    void withReadAloudFacesSaidOnce() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        w.readAloudAction()->trigger();
+        QVERIFY(g.deal("Animaux"));
+        g.forget();
+        w.focusCard(6);
+        g.key(Qt::Key_Return);
+        const QString face = g.lastSaid();
+        QCOMPARE(g.saidTexts().count(face), 1);
+    }
+
+    // The start-up never asks for the sound output, nor starts the speech
+    // service, while the game is not played by ear.
+    void nothingWokenWhileOff() {
+        EarGame g;
+        QVERIFY(g.ready);
+        QCoreApplication::processEvents();
+        QVERIFY(g.deal("Animaux"));
+        g.window().focusCard(2);
+        g.key(Qt::Key_Right);
+        g.key(Qt::Key_Return);
+        QCOMPARE(g.platform.sound.asked, 0);
+        QVERIFY(g.platform.sound.played.isEmpty());
+        QCOMPARE(g.platform.speech.starts, 0);
+    }
+
+    // The verdict is kept from being cut off for as long as it is said,
+    // and no longer.
+    void verdictKeptForItsLength() {
+        fakes::Speech speech;
+        fakes::Sound sound;
+        qint64 now = 0;
+        game::EarPlay ear(&speech, &sound, nullptr, [&] { return now; });
+        ear.setScreenReaderCheck([] { return false; });
+        ear.setOn(true);
+        speech.answer(SpeechStatus::Ready, {"fr"});
+        game::EarFacts verdict;
+        verdict.text = QStringLiteral("Raté !");
+        ear.say(game::EarStep::Verdict, verdict);
+        game::EarFacts card;
+        card.row = 1;
+        now += game::EarPlay::verdictMs(verdict.text) - 1;
+        ear.say(game::EarStep::CardReached, card);
+        QCOMPARE(speech.said.last().turn, SpeechTurn::After);
+        now += 1;
+        ear.say(game::EarStep::CardReached, card);
+        QCOMPARE(speech.said.last().turn, SpeechTurn::Interrupt);
+    }
+
+private:
+    QTemporaryDir m_config;
+};
+
+QTEST_MAIN(TestPlayByEar)
+#include "tst_play_by_ear.moc"
