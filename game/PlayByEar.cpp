@@ -177,7 +177,7 @@ void frmMemory::earCardReached(int index) {
     facts.column = place.column;
     facts.sight = cardSight(index);
     facts.text = m_faceNames[index];
-    facts.language = m_state.lDeckKind == kThemeEntry ? m_cardLanguages[index] : QString();
+    facts.language = m_reader->cardLanguage(index);
     m_ear->say(EarStep::CardReached, facts);
 }
 
@@ -187,7 +187,7 @@ void frmMemory::earCardTurned(int index) {
         return;
     EarFacts facts;
     facts.text = m_faceNames[index];
-    facts.language = m_state.lDeckKind == kThemeEntry ? m_cardLanguages[index] : QString();
+    facts.language = m_reader->cardLanguage(index);
     m_ear->say(EarStep::CardTurned, facts);
 }
 
