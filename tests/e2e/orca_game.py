@@ -17,6 +17,7 @@ import subprocess
 import sys
 import time
 
+PROGRAM_TITLE = "Cartapareil 1.91"
 DECK = "Chiffres et mots"
 SOLO_WIN = "Bravo ! Tu as trouvé toutes les paires !"
 MISSES = ["Eh non !", "Dommage...", "Raté !", "Aïe !", "Presque !", "Encore un effort !",
@@ -24,11 +25,16 @@ MISSES = ["Eh non !", "Dommage...", "Raté !", "Aïe !", "Presque !", "Encore un
 PAIRS = [p + " !" for p in ["Bravo", "C'est bien", "Oui", "C'est bien ça", "Très bien", "Super",
                             "Bien", "Excellent", "C'est ça", "Parfait"]]
 COLUMNS = 5
-# How long Orca may take to say what a key brings.
-PATIENCE = 10
+# How long Orca may take to say what a key brings. A loaded machine is slow,
+# not wrong: this is far above what an idle one needs, and every wait ends as
+# soon as Orca has said what it must.
+PATIENCE = 60
 # A card turned under the focus is said as the focused button; the last one,
 # whose board is disabled at once, as a notification.
 TURNED = re.compile(r"Carte (\d+) : (.*?)(, paire trouvée)?(?: bouton|\.?$)")
+
+# Orca's log of each change of what it takes for the focus.
+FOCUS_CHANGE = re.compile(r"ORCA: Changing locusOfFocus from .* to (.*)\. Notify: ")
 
 START = time.monotonic()
 
@@ -49,6 +55,8 @@ class Orca:
         self.log = open(log_path, encoding="utf-8", errors="replace", newline="")
         self.pending = ""
         self.spoken = []
+        # What Orca has taken for the focus, in turn, spoken or not.
+        self.foci = []
         self.cursor = 0  # what the steps have used up
         self.first_of_step = 0
 
@@ -56,6 +64,9 @@ class Orca:
         self.pending += self.log.read()
         *lines, self.pending = re.split(r"\r?\n", self.pending)
         for line in lines:
+            focus = FOCUS_CHANGE.search(line)
+            if focus:
+                self.foci.append(focus.group(1))
             at = line.find("SPEECH OUTPUT: '")
             if at < 0:
                 continue
@@ -64,6 +75,25 @@ class Orca:
             end = min((i for i in (text.find("'{"), text.find("' {"), text.find("' voice="))
                        if i >= 0), default=len(text))
             self.spoken.append(text[:end].replace("\u2019", "'"))
+
+    def follow_focus(self, step, wanted):
+        """Waits until Orca has taken for the focus an object that the test
+        wanted gives true for, whether it said so or not."""
+        end = time.monotonic() + PATIENCE
+        while True:
+            self.read()
+            if self.foci and wanted(self.foci[-1]):
+                say("PASS", f"{step}: Orca's focus is on {self.foci[-1]}")
+                return
+            if time.monotonic() > end:
+                fail(f"{step}: Orca's focus did not get there within {PATIENCE} s; it went to "
+                     f"{self.foci}")
+            time.sleep(0.05)
+
+    def pass_over(self):
+        """What Orca has said so far is not looked at by the next step."""
+        self.read()
+        self.cursor = len(self.spoken)
 
     def hear(self, step, *groups):
         """Waits until Orca has said, after what earlier steps used, one text
@@ -85,7 +115,7 @@ class Orca:
                 if time.monotonic() > end:
                     wanted = " or ".join(repr(g) for g in group[:3])
                     more = " ..." if len(group) > 3 else ""
-                    fail(f"{step}: Orca did not say {wanted}{more}; it said "
+                    fail(f"{step}: Orca did not say {wanted}{more} within {PATIENCE} s; it said "
                          f"{self.spoken[start:]}")
                 time.sleep(0.05)
         say("PASS", f"{step}: Orca said {' | '.join(self.spoken[start:self.cursor])}")
@@ -142,8 +172,20 @@ def main():
     window, log_path = sys.argv[1], sys.argv[2]
     orca = Orca(log_path)
 
+    # Qt gives a screen reader a tenth of a second to take a key before the
+    # program acts on it; a busy Orca takes it later, and while its focus is
+    # still the window itself (as at the start, when no named control has the
+    # keyboard) it then takes the control the key has reached without saying
+    # it. So the start button is first reached with Orca's focus seen to move
+    # there, then left and reached again from another control, as it must be
+    # said whatever the machine's load.
     keys(window, "Tab")
-    orca.hear("1. Tab to the start button", "Jouer réduit")
+    orca.follow_focus("1. Tab to the start button", lambda f: f == "[push button | Jouer]")
+    keys(window, "Tab")
+    orca.follow_focus("1. Tab on past it", lambda f: f != "[push button | Jouer]")
+    orca.pass_over()
+    keys(window, "shift+Tab")
+    orca.hear("1. Shift+Tab back to the start button", "Jouer réduit")
     keys(window, "Return")
     orca.hear("1. Enter opens the deck list on its current line", " 1 : (Au hasard)")
     keys(window, "Down")
