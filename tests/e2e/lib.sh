@@ -6,12 +6,13 @@
 #
 # The functions work on a few globals a script sets or reads:
 #   work            the run's temporary folder (make_work), where logs go
-#   xvfb_pid        the X server (start_xvfb_or_skip)
+#   xvfb_pid        the X server (start_xvfb_or_fail)
 #   game_pid, win   the program and its window (start_game)
 #   origin_x/_y     where that window's client area starts on the screen
 #   last_shot       the last screenshot (screenshot)
 #   lines           centres of the game list's lines (open_game_list)
 #   bus_pid         the accessibility bus (start_a11y_bus)
+#   client_pid      the helper start_client started last
 
 # Most helpers below run only through poll or from a script, which the
 # checker cannot follow.

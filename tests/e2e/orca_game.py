@@ -35,6 +35,8 @@ TURNED = re.compile(r"Carte (\d+) : (.*?)(, paire trouvée)?(?: bouton|\.?$)")
 
 # Orca's log of each change of what it takes for the focus.
 FOCUS_CHANGE = re.compile(r"ORCA: Changing locusOfFocus from .* to (.*)\. Notify: ")
+# Orca's log of a notification appearing, with its text when it came.
+NOTIFIED = re.compile(r"Queueing object:state-changed:showing \[notification \| (.*?)\] \(1,")
 
 START = time.monotonic()
 
@@ -57,6 +59,9 @@ class Orca:
         self.spoken = []
         # What Orca has taken for the focus, in turn, spoken or not.
         self.foci = []
+        # The notifications Orca was given, and how many a step has used.
+        self.notified = []
+        self.notified_used = 0
         self.cursor = 0  # what the steps have used up
         self.first_of_step = 0
 
@@ -67,6 +72,9 @@ class Orca:
             focus = FOCUS_CHANGE.search(line)
             if focus:
                 self.foci.append(focus.group(1))
+            notified = NOTIFIED.search(line)
+            if notified:
+                self.notified.append(notified.group(1).replace("\u2019", "'"))
             at = line.find("SPEECH OUTPUT: '")
             if at < 0:
                 continue
@@ -88,6 +96,37 @@ class Orca:
             if time.monotonic() > end:
                 fail(f"{step}: Orca's focus did not get there within {PATIENCE} s; it went to "
                      f"{self.foci}")
+            time.sleep(0.05)
+
+    def hear_verdict(self, step, texts):
+        """Waits until Orca has said one of texts, a verdict, or was given it.
+        The message line shows a verdict for a moment only: a busy Orca that
+        comes to it once the line is empty again says a bare "notification".
+        What the program told it then stands in its log of the notification's
+        appearance."""
+        end = time.monotonic() + PATIENCE
+        start = self.cursor
+        while True:
+            self.read()
+            said = next((i for i in range(self.cursor, len(self.spoken))
+                         if any(t in self.spoken[i] for t in texts)), None)
+            given = next((i for i in range(self.notified_used, len(self.notified))
+                          if self.notified[i] in texts), None)
+            if said is not None:
+                self.cursor = said + 1
+                if given is not None:
+                    self.notified_used = given + 1
+                say("PASS", f"{step}: Orca said {' | '.join(self.spoken[start:self.cursor])}")
+                return
+            if given is not None:
+                self.notified_used = given + 1
+                say("PASS", f"{step}: Orca was given the notification \"{self.notified[given]}\", "
+                            f"and said {self.spoken[start:]}")
+                return
+            if time.monotonic() > end:
+                fail(f"{step}: Orca neither said nor was given {texts[0]!r} or another verdict "
+                     f"within {PATIENCE} s; it said {self.spoken[start:]} and was given "
+                     f"{self.notified[self.notified_used:]}")
             time.sleep(0.05)
 
     def pass_over(self):
@@ -233,7 +272,7 @@ def main():
             partner = first if faces[first] == face else None
             if partner is None:
                 verdicts["miss"] += 1
-                orca.hear(f"{step}: the verdict of a miss", MISSES)
+                orca.hear_verdict(f"{step}: the verdict of a miss", MISSES)
             else:
                 verdicts["pair"] += 1
                 if not pair_found:
@@ -241,7 +280,7 @@ def main():
                          "without \"paire trouvée\"")
                 found.update({index, partner})
                 if len(found) < 20:
-                    orca.hear(f"{step}: the verdict of a pair", PAIRS)
+                    orca.hear_verdict(f"{step}: the verdict of a pair", PAIRS)
         elif not asked_to_stop:
             ask_to_stop_then_cancel(index, face)
         return face
