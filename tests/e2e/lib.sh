@@ -266,10 +266,27 @@ start_xvfb() {
     return 1
 }
 
+# Gives the server's keyboard the French letters with accents the tests type,
+# on keys no program uses. Without them "xdotool type" maps a key to such a
+# letter for a moment only: a program that reads the key after the map is
+# put back, as a busy one does, loses the letter.
+readonly kTypedLetters="eacute egrave agrave ccedilla ugrave ecircumflex"
+map_typed_letters() {
+    local keys="" keycode=250 letter
+    for letter in $kTypedLetters; do
+        keys+=" key <I$keycode> { [ $letter, ${letter^} ] };"
+        keycode=$((keycode + 1))
+    done
+    setxkbmap -print | sed "s|^\(\s*xkb_symbols\s*{.*\)};|\1$keys };|" >"$work/keymap.xkb" &&
+        xkbcomp -w 0 "$work/keymap.xkb" "$DISPLAY" >>"$work/xkbcomp.log" 2>&1
+}
+
 # start_xvfb, and the program made to talk to that server whatever the
 # caller's session uses; an X server that does not come up fails the run.
 start_xvfb_or_fail() {
     start_xvfb "$1" || fail "the X server did not come up: $xvfb_problem"
+    map_typed_letters ||
+        fail "the letters with accents could not be added to the X server's keyboard ($work/keymap.xkb)"
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
 }
