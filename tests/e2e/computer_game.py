@@ -25,6 +25,7 @@ CHOICE = "Robot (moyen)"
 CAPTION = f"[Paul et Robot] - {PROGRAM_TITLE}"
 FACE_DOWN = re.compile(r"^Carte (\d+), face cachée$")
 TURNED = re.compile(r"^Carte (\d+) : (.*?)(, paire trouvée)?$")
+CARD = re.compile(r"^Carte (\d+)[,: ]")
 SCORE = re.compile(r"Score de (\S+) : (\d+)")
 WIN = re.compile(r"^Bravo ! (Paul|Robot) (gagne|a gagné|vainqueur) !$")
 TIE = re.compile(r"^Bravo ! (Scores à égalité|Égalité parfaite|Ex-aequo) !$")
@@ -196,9 +197,16 @@ def main():
     ignored = 0
 
     def read_board():
+        # One walk through the window finds every card; each is then read
+        # afresh. The first object of a card counts, as for card_node.
+        cards = {}
+        for role, text, node in kb.controls(frame):
+            card = CARD.match(text) if role == "push button" else None
+            if card:
+                cards.setdefault(int(card.group(1)) - 1, node)
         down = []
-        for index in range(20):
-            text = name(kb.card_node(frame, index))
+        for index in sorted(cards):
+            text = name(cards[index])
             turned = TURNED.match(text)
             if turned:
                 faces[index] = turned.group(2)
