@@ -138,10 +138,23 @@ for i in range(desktop.childCount):
     print(desktop.getChildAtIndex(i).name)
 EOF
 }
+# Orca will not start beside another process named orca of the same user,
+# whatever its session, and asks pgrep for one. This run's Orca has a session
+# and buses of its own: the pgrep it finds first reports none, and it runs
+# under its interpreter's name, so that another run's Orca, or a screen
+# reader the user runs, and this one never stop each other.
+mkdir -p "$work/bin"
+cat >"$work/bin/pgrep" <<'EOF'
+#!/bin/sh
+exit 1
+EOF
+chmod +x "$work/bin/pgrep"
+orca_program="$(command -v orca)"
 launch_orca() {
     # A second attempt starts on a fresh log; the first one's is kept beside it.
     [ -f "$work/orca-debug.log" ] && mv "$work/orca-debug.log" "$work/orca-debug-attempt-$(($1 - 1)).log"
-    script -q -f -e -c "exec orca --debug-file=/dev/tty" "$work/orca-debug.log" \
+    PATH="$work/bin:$PATH" script -q -f -e \
+        -c "exec $kPython $orca_program --debug-file=/dev/tty" "$work/orca-debug.log" \
         </dev/null >/dev/null 2>&1 &
     client_pid=$!
 }
