@@ -37,6 +37,8 @@ TURNED = re.compile(r"Carte (\d+) : (.*?)(, paire trouvée)?(?: bouton|\.?$)")
 FOCUS_CHANGE = re.compile(r"ORCA: Changing locusOfFocus from .* to (.*)\. Notify: ")
 # Orca's log of a notification appearing, with its text when it came.
 NOTIFIED = re.compile(r"Queueing object:state-changed:showing \[notification \| (.*?)\] \(1,")
+# Orca's log of a button taking the focus, with its name when it came.
+FOCUSED = re.compile(r"Queueing object:state-changed:focused \[push button \| (.*?)\] \(1,")
 
 START = time.monotonic()
 
@@ -62,6 +64,9 @@ class Orca:
         # The notifications Orca was given, and how many a step has used.
         self.notified = []
         self.notified_used = 0
+        # The buttons Orca was told took the focus, and how many a step has used.
+        self.focused = []
+        self.focused_used = 0
         self.cursor = 0  # what the steps have used up
         self.first_of_step = 0
 
@@ -72,6 +77,9 @@ class Orca:
             focus = FOCUS_CHANGE.search(line)
             if focus:
                 self.foci.append(focus.group(1))
+            focused = FOCUSED.search(line)
+            if focused:
+                self.focused.append(focused.group(1))
             notified = NOTIFIED.search(line)
             if notified:
                 self.notified.append(notified.group(1).replace("\u2019", "'"))
@@ -127,6 +135,37 @@ class Orca:
                 fail(f"{step}: Orca neither said nor was given {texts[0]!r} or another verdict "
                      f"within {PATIENCE} s; it said {self.spoken[start:]} and was given "
                      f"{self.notified[self.notified_used:]}")
+            time.sleep(0.05)
+
+    def hear_turn(self, step, prefix):
+        """Waits until Orca has said the name of a card turned, which begins
+        with prefix, or was given it; gives that name. Two cards that make no
+        pair are turned back after a moment: a busy Orca that comes to the
+        second one then reads it face down. What the program told it stands
+        in its log of the card taking the focus."""
+        end = time.monotonic() + PATIENCE
+        start = self.cursor
+        while True:
+            self.read()
+            said = next((i for i in range(self.cursor, len(self.spoken))
+                         if prefix in self.spoken[i]), None)
+            given = next((i for i in range(self.focused_used, len(self.focused))
+                          if self.focused[i].startswith(prefix)), None)
+            if said is not None:
+                self.cursor = said + 1
+                if given is not None:
+                    self.focused_used = given + 1
+                say("PASS", f"{step}: Orca said {' | '.join(self.spoken[start:self.cursor])}")
+                return self.spoken[said]
+            if given is not None:
+                self.focused_used = given + 1
+                say("PASS", f"{step}: Orca was given the focus on \"{self.focused[given]}\", "
+                            f"and said {self.spoken[start:]}")
+                return self.focused[given]
+            if time.monotonic() > end:
+                fail(f"{step}: Orca neither said nor was given {prefix!r} within {PATIENCE} s; "
+                     f"it said {self.spoken[start:]} and was given the focus on "
+                     f"{self.focused[self.focused_used:]}")
             time.sleep(0.05)
 
     def pass_over(self):
@@ -262,7 +301,7 @@ def main():
         presses += 1
         step = f"2. Enter turns card {index + 1}"
         second = first is not None
-        said = orca.hear(step, f"Carte {index + 1} : ")[0]
+        said = orca.hear_turn(step, f"Carte {index + 1} : ")
         match = TURNED.search(said)
         if not match or int(match.group(1)) != index + 1:
             fail(f"{step}: Orca said \"{said}\", not the card's new name")
