@@ -173,6 +173,24 @@ class Orca:
         self.read()
         self.cursor = len(self.spoken)
 
+    def hear_both(self, step, first, second):
+        """Waits until Orca has said both texts, after what earlier steps
+        used, in either order."""
+        start = self.first_of_step = self.cursor
+        end = time.monotonic() + PATIENCE
+        while True:
+            self.read()
+            said = [next((i for i in range(start, len(self.spoken)) if text in self.spoken[i]), None)
+                    for text in (first, second)]
+            if None not in said:
+                self.cursor = max(said) + 1
+                say("PASS", f"{step}: Orca said {' | '.join(self.spoken[start:self.cursor])}")
+                return
+            if time.monotonic() > end:
+                fail(f"{step}: Orca did not say both {first!r} and {second!r} within {PATIENCE} s; "
+                     f"it said {self.spoken[start:]}")
+            time.sleep(0.05)
+
     def hear(self, step, *groups):
         """Waits until Orca has said, after what earlier steps used, one text
         of each group in order (a group is a text or a list of texts); gives
@@ -379,8 +397,10 @@ def main():
     name_box(orca, "6. Enter asks for player 2's name", "Joueur 2",
              "Qui est le joueur 2 ? liste déroulante modifiable", "Joueur 2")
     key_to_focus("Return")
-    orca.hear("6. the names given, the keys are back on the mode button", "Deux joueurs",
-              "Rejouer")
+    # The message line and the window's return come from two events whose order
+    # a loaded machine may swap: both are heard, in either order.
+    orca.hear_both("6. the names given, the keys are back on the mode button", "Deux joueurs",
+                   "Rejouer")
     return 0
 
 
