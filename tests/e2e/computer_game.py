@@ -25,6 +25,7 @@ CHOICE = "Robot (moyen)"
 CAPTION = f"[Paul et Robot] - {PROGRAM_TITLE}"
 FACE_DOWN = re.compile(r"^Carte (\d+), face cachée$")
 TURNED = re.compile(r"^Carte (\d+) : (.*?)(, paire trouvée)?$")
+CARD = re.compile(r"^Carte (\d+)[,: ]")
 SCORE = re.compile(r"Score (?:de |d')(\S+) : (\d+)")
 WIN = re.compile(r"^Bravo ! (Paul|Robot) (gagne|a gagné|vainqueur) !$")
 TIE = re.compile(r"^Bravo ! (Scores à égalité|Égalité parfaite|Ex-aequo) !$")
@@ -33,6 +34,10 @@ say = kb.say
 fail = kb.fail
 poll = kb.poll
 name = kb.name
+START_LIMIT = kb.START_LIMIT
+STEP_LIMIT = kb.STEP_LIMIT
+# The whole game, the computer's turns included, at most.
+GAME_LIMIT = 900
 
 
 def box_window(title):
@@ -86,9 +91,9 @@ def box_fields(title):
 
 
 def answer_box(title, step, typed=None, list_keys=(), expect=None):
-    box = poll(10, lambda: box_window(title))
+    box = poll(STEP_LIMIT, lambda: box_window(title))
     if not box:
-        fail(f"{step}. the box \"{title}\" did not open")
+        fail(f"{step}. the box \"{title}\" did not open within {STEP_LIMIT} s")
     focus_window(box)
     if typed is not None:
         keys_to_focus("ctrl+a")
@@ -100,20 +105,21 @@ def answer_box(title, step, typed=None, list_keys=(), expect=None):
     if expect is None and typed is not None:
         expect = typed
     if expect is not None:
-        fields = poll(5, lambda: [t for t in box_fields(title) if t == expect])
+        fields = poll(STEP_LIMIT, lambda: [t for t in box_fields(title) if t == expect])
         if not fields:
             fail(f"{step}. the box \"{title}\" shows {box_fields(title)}, not \"{expect}\"")
     keys_to_focus("Return")
-    if not poll(10, lambda: not box_window(title)):
-        fail(f"{step}. the box \"{title}\" stayed open after Enter")
+    if not poll(STEP_LIMIT, lambda: not box_window(title)):
+        fail(f"{step}. the box \"{title}\" stayed open {STEP_LIMIT} s after Enter")
 
 
 def main():
     window = sys.argv[1]
 
-    frame = poll(20, kb.find_frame)
+    frame = poll(START_LIMIT, kb.find_frame)
     if not frame:
-        fail("1. the program's window is not on the accessibility bus within 20 s")
+        fail(f"1. the program's window is not on the accessibility bus within {START_LIMIT} s; "
+             f"applications on the bus: {kb.applications()}")
     everything = kb.controls(frame)
     two = next((node for role, text, node in everything
                 if role == "radio button" and text == "Deux joueurs"), None)
@@ -135,8 +141,9 @@ def main():
 
     # 2. Two players, player 2 the computer, chosen with keys only.
     kb.keys(window, "Tab", "Tab", "Tab")
-    if not poll(5, lambda: kb.focused(two)):
-        fail("2. three Tabs did not reach \"Deux joueurs\"")
+    if not poll(STEP_LIMIT, lambda: kb.focused(two)):
+        fail(f"2. three Tabs did not reach \"Deux joueurs\" within {STEP_LIMIT} s; the focus is on "
+             f"{kb.focus_holders(frame) or 'nothing'}")
     # Enter that opens a box goes by the keyboard itself, press and release
     # alike. Aimed at the window, xdotool fakes the press on the keyboard only
     # while that window holds the focus: the box opened by the press takes the
@@ -147,30 +154,38 @@ def main():
     # The list of player 2's box: Up to its first line whatever line is current,
     # then Down to the second, "Robot (moyen)".
     answer_box("Joueur 2", 2, list_keys=("Up", "Up", "Up", "Down"), expect=CHOICE)
-    if not poll(10, lambda: kb.window_name(window) == CAPTION):
+    if not poll(STEP_LIMIT, lambda: kb.window_name(window) == CAPTION):
         fail(f"2. the caption reads \"{kb.window_name(window)}\", not \"{CAPTION}\"")
     say("PASS", f"2. \"{CHOICE}\" chosen in player 2's list with keys: the caption reads "
                 f"\"{CAPTION}\"")
 
     # 3. The deal, from the keyboard.
     focus_window(window)
+    # Once the focus is back in the window after the boxes, each Tab moves it
+    # on; the next Tab waits until the focus has left where it was.
+    holders = poll(STEP_LIMIT, lambda: kb.focus_holders(frame))
     for _ in range(4):
         if kb.focused(start):
             break
         kb.keys(window, "Tab")
-        poll(1, lambda: kb.focused(start))
+        before = holders
+        holders = poll(STEP_LIMIT, lambda: (lambda h: h if h and h != before else None)(
+            kb.focus_holders(frame)))
+        if not holders:
+            fail(f"3. Tab did not move the focus from {before} within {STEP_LIMIT} s")
     if not kb.focused(start):
-        fail("3. Tab did not reach \"Jouer\"")
+        fail(f"3. Tab did not reach \"Jouer\"; the focus is on {kb.focus_holders(frame)}")
     kb.keys(window, "Return")
-    if not poll(5, lambda: next((n for r, t, n in kb.controls(frame) if t == "Liste des jeux"),
-                                None)):
-        fail("3. Enter on \"Jouer\" did not open the list")
+    if not poll(STEP_LIMIT, lambda: next((n for r, t, n in kb.controls(frame)
+                                          if t == "Liste des jeux"), None)):
+        fail(f"3. Enter on \"Jouer\" did not open the list within {STEP_LIMIT} s")
     kb.keys(window, "Down", "Return")
     dealt = f"{DECK} - {CAPTION}"
-    if not poll(20, lambda: kb.window_name(window) == dealt):
+    if not poll(STEP_LIMIT, lambda: kb.window_name(window) == dealt):
         fail(f"3. the caption reads \"{kb.window_name(window)}\", not \"{dealt}\"")
-    if not poll(5, lambda: kb.focused(kb.card_node(frame, 0))):
-        fail("3. after the deal the focus is not on card 1")
+    if not poll(STEP_LIMIT, lambda: kb.focused(kb.card_node(frame, 0))):
+        fail(f"3. {STEP_LIMIT} s after the deal the focus is not on card 1 but on "
+             f"{kb.focus_holders(frame) or 'nothing'}")
     say("PASS", f"3. \"{DECK}\" dealt from the keyboard; the focus is on card 1")
 
     # 4. The game: the child presses Enter on cards; while the computer plays,
@@ -182,9 +197,16 @@ def main():
     ignored = 0
 
     def read_board():
+        # One walk through the window finds every card; each is then read
+        # afresh. The first object of a card counts, as for card_node.
+        cards = {}
+        for role, text, node in kb.controls(frame):
+            card = CARD.match(text) if role == "push button" else None
+            if card:
+                cards.setdefault(int(card.group(1)) - 1, node)
         down = []
-        for index in range(20):
-            text = name(kb.card_node(frame, index))
+        for index in sorted(cards):
+            text = name(cards[index])
             turned = TURNED.match(text)
             if turned:
                 faces[index] = turned.group(2)
@@ -221,10 +243,11 @@ def main():
         return (unknown or down)[0]
 
     open_card = None
-    deadline = kb.now() + 240
+    deadline = kb.now() + GAME_LIMIT
     while not WIN.match(name(message)) and not TIE.match(name(message)):
         if kb.now() > deadline:
-            fail(f"4. no end of game within 240 s; the message line reads \"{name(message)}\"")
+            fail(f"4. no end of game within {GAME_LIMIT} s; the message line reads "
+                 f"\"{name(message)}\"")
         down = read_board()
         if not down:
             time.sleep(0.2)
@@ -233,8 +256,13 @@ def main():
         move_to(target)
         kb.keys(window, "Return")
         presses += 1
-        if poll(0.8, lambda: TURNED.match(name(kb.card_node(frame, target)))):
-            faces[target] = TURNED.match(name(kb.card_node(frame, target))).group(2)
+        # A press is not told apart from an ignored one by any state on the
+        # bus: a card that has not turned within a moment counts as ignored.
+        # On a slow machine a late turn is only learnt at the next look at
+        # the board, which costs the child a move, never the test.
+        turned = poll(0.8, lambda: TURNED.match(name(kb.card_node(frame, target))))
+        if turned:
+            faces[target] = turned.group(2)
             open_card = target if open_card is None else None
         else:
             # The computer's turn (or the delay after the child's own miss):

@@ -21,6 +21,11 @@ PROGRAM_TITLE = "Cartapareil 1.91"
 DECK = "Chiffres et mots"
 SOLO_WIN = "Bravo ! Tu as trouvé toutes les paires !"
 COLUMNS = 5
+# How long the program may take to come onto the bus, and to show what a key
+# brings there. A loaded machine is slow, not wrong: both are far above what
+# an idle one needs, and every wait ends as soon as its state is reached.
+START_LIMIT = 120
+STEP_LIMIT = 60
 
 
 def now():
@@ -107,6 +112,15 @@ def find_frame():
     return None
 
 
+def applications():
+    """The names of the applications on the bus, for a failure."""
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+        return [desktop.getChildAtIndex(i).name for i in range(desktop.childCount)]
+    except Exception as error:
+        return f"not readable ({error})"
+
+
 def controls(frame):
     """Every object of the window as (role name, name, object)."""
     found = []
@@ -160,9 +174,10 @@ def main():
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
 
     # 1. The window on the accessibility bus.
-    frame = poll(20, find_frame)
+    frame = poll(START_LIMIT, find_frame)
     if not frame:
-        fail("1. the program's window is not on the accessibility bus within 20 s")
+        fail(f"1. the program's window is not on the accessibility bus within {START_LIMIT} s; "
+             f"applications on the bus: {applications()}")
     say("PASS", f"1. the window \"{frame.name}\" is on the accessibility bus")
 
     everything = controls(frame)
@@ -198,21 +213,24 @@ def main():
 
     # 2. The deck chosen with the keyboard.
     keys(window, "Tab")
-    if not poll(5, lambda: focused(start)):
-        fail("2. Tab did not put the focus on \"Jouer\"")
+    if not poll(STEP_LIMIT, lambda: focused(start)):
+        fail(f"2. Tab did not put the focus on \"Jouer\" within {STEP_LIMIT} s; the focus is on "
+             f"{focus_holders(frame) or 'nothing'}")
     keys(window, "Return")
-    deck_list = poll(5, lambda: next((node for role, text, node in controls(frame)
+    deck_list = poll(STEP_LIMIT, lambda: next((node for role, text, node in controls(frame)
                                       if text == "Liste des jeux"), None))
     if not deck_list:
-        fail("2. Enter on \"Jouer\" did not show \"Liste des jeux\"")
+        fail(f"2. Enter on \"Jouer\" did not show \"Liste des jeux\" within {STEP_LIMIT} s; the "
+             f"focus is on {focus_holders(frame) or 'nothing'}")
     say("PASS", "2. Tab reaches \"Jouer\" and Enter opens \"Liste des jeux\"")
     keys(window, "Down", "Return")
     caption = f"{DECK} - [1 joueur] - {PROGRAM_TITLE}"
-    if not poll(20, lambda: window_name(window) == caption):
+    if not poll(STEP_LIMIT, lambda: window_name(window) == caption):
         fail(f"2. Down and Enter did not deal \"{DECK}\": caption \"{window_name(window)}\"")
-    if not poll(5, lambda: focused(card_node(frame, 0))):
-        fail("2. after the deal the focus is not on card 1")
-    holders = poll(5, lambda: (lambda h: h if len(h) == 1 else None)(focus_holders(frame)))
+    if not poll(STEP_LIMIT, lambda: focused(card_node(frame, 0))):
+        fail(f"2. {STEP_LIMIT} s after the deal the focus is not on card 1 but on "
+             f"{focus_holders(frame) or 'nothing'}")
+    holders = poll(STEP_LIMIT, lambda: (lambda h: h if len(h) == 1 else None)(focus_holders(frame)))
     if not holders:
         fail(f"2. after the deck list closed, more or less than one object is focused: "
              f"{focus_holders(frame)}")
@@ -244,13 +262,13 @@ def main():
         keys(window, "Return" if presses % 2 == 0 else "space")
         presses += 1
         prefix = f"Carte {index + 1} : "
-        after = poll(5, lambda: (lambda n: n if n.startswith(prefix) else "")(
+        after = poll(STEP_LIMIT, lambda: (lambda n: n if n.startswith(prefix) else "")(
             name(card_node(frame, index))))
         if not after:
             fail(f"3. card {index + 1} still reads \"{name(card_node(frame, index))}\" after Enter")
         if index == 0 and presses == 1:
             say("PASS", f"3. card 1 reads \"{before}\", then \"{after}\" once turned")
-            if not poll(5, lambda: after in announced):
+            if not poll(STEP_LIMIT, lambda: after in announced):
                 fail(f"3. the bus announced no change of name to \"{after}\"; heard {announced}")
             say("PASS", f"3. the bus announces the card's new name \"{after}\"")
         face = after[len(prefix):].removesuffix(", paire trouvée")
@@ -268,7 +286,7 @@ def main():
         turn(first)
         turn(second)
         for index in (first, second):
-            if not poll(5, lambda: name(card_node(frame, index)).endswith(", paire trouvée")):
+            if not poll(STEP_LIMIT, lambda: name(card_node(frame, index)).endswith(", paire trouvée")):
                 fail(f"3. card {index + 1} reads \"{name(card_node(frame, index))}\", "
                      "not a found pair")
             found.add(index)
@@ -292,19 +310,19 @@ def main():
                 continue  # a miss: the next press turns it back
             partner = second
         for index in (unknown[0], partner):
-            if not poll(5, lambda: name(card_node(frame, index)).endswith(", paire trouvée")):
+            if not poll(STEP_LIMIT, lambda: name(card_node(frame, index)).endswith(", paire trouvée")):
                 fail(f"3. card {index + 1} reads \"{name(card_node(frame, index))}\", "
                      "not a found pair")
             found.add(index)
 
-    if not poll(5, lambda: name(message) == SOLO_WIN):
+    if not poll(STEP_LIMIT, lambda: name(message) == SOLO_WIN):
         fail(f"3. the message line reads \"{name(message)}\", not \"{SOLO_WIN}\"")
     say("PASS", f"3. a whole game in {presses} card presses, keys only: "
                 f"the message line reads \"{SOLO_WIN}\"")
-    if not poll(5, lambda: SOLO_WIN in announced):
+    if not poll(STEP_LIMIT, lambda: SOLO_WIN in announced):
         fail(f"3. the bus announced no change of the message line to \"{SOLO_WIN}\"")
     say("PASS", f"3. the bus announces the message line's change to \"{SOLO_WIN}\"")
-    if not poll(5, lambda: name(start) == "Rejouer" and focused(start)):
+    if not poll(STEP_LIMIT, lambda: name(start) == "Rejouer" and focused(start)):
         holders = [f"{role} \"{text}\"" for role, text, node in controls(frame) if focused(node)]
         fail(f"3. the start button reads \"{name(start)}\"; the focus is on {holders or 'nothing'}")
     say("PASS", "3. the focus is on \"Rejouer\" after the game")

@@ -6,16 +6,25 @@
 #
 # The functions work on a few globals a script sets or reads:
 #   work            the run's temporary folder (make_work), where logs go
-#   xvfb_pid        the X server (start_xvfb_or_skip)
+#   xvfb_pid        the X server (start_xvfb_or_fail)
 #   game_pid, win   the program and its window (start_game)
 #   origin_x/_y     where that window's client area starts on the screen
 #   last_shot       the last screenshot (screenshot)
 #   lines           centres of the game list's lines (open_game_list)
 #   bus_pid         the accessibility bus (start_a11y_bus)
+#   client_pid      the helper start_client started last
 
 # Most helpers below run only through poll or from a script, which the
 # checker cannot follow.
 # shellcheck disable=SC2317
+
+# How long a helper the run starts (the X server, a bus, the screen reader, a
+# speech service) may take to come up, and the program to show what a key, a
+# click or a start brings. A loaded machine is slow, not wrong: both are far
+# above what an idle machine needs, and every wait ends as soon as its state
+# is reached.
+readonly kStartLimit=120
+readonly kStepLimit=60
 
 readonly kProgramTitle="Cartapareil 1.91"
 readonly kStartCaption="[1 joueur] - ${kProgramTitle}"
@@ -88,6 +97,8 @@ pick_tool() {
 IMPORT="$(pick_tool import)"
 CONVERT="$(pick_tool convert)"
 
+# A tool the run needs is part of the test set-up, which tools/setup.sh
+# installs whole: one that is missing fails the run, never skips it.
 need_tools() {
     local tool
     for tool in "$@"; do
@@ -96,7 +107,7 @@ need_tools() {
 }
 need_xvfb() {
     command -v Xvfb >/dev/null 2>&1 ||
-        skip "the X server cannot start: Xvfb is not installed (tools/setup.sh installs it)"
+        fail "the X server cannot start: Xvfb is missing (tools/setup.sh installs xvfb)"
 }
 
 # ---------------------------------------------------------------- processes
@@ -126,6 +137,21 @@ is_running() {
 }
 has_ended() { ! is_running "$1"; }
 
+# poll while the process $2 runs: "$3..." is tried every tenth of a second
+# for $1 seconds, and once more when the process has ended, which ends the
+# wait at once.
+poll_while_running() {
+    local seconds="$1" pid="$2" end
+    shift 2
+    end=$(($(now_ms) + seconds * 1000))
+    while true; do
+        "$@" && return 0
+        is_running "$pid" || { "$@"; return; }
+        (($(now_ms) >= end)) && return 1
+        sleep 0.1
+    done
+}
+
 stop_process() {
     local pid="$1"
     is_running "$pid" || return 0
@@ -141,6 +167,35 @@ stop_processes() {
         stop_process "$pid"
     done
     wait 2>/dev/null
+}
+
+# Starts a helper the run needs and waits until it is up: the function "$3"
+# starts it in the background and sets client_pid, "$4" is true once it is
+# up, and "$5" prints what was seen of it. One that has ended, or is not up
+# within kStartLimit seconds, is stopped and started once more; a second miss
+# fails the step $1, naming the helper $2, what went wrong and what was seen.
+start_client() {
+    local step="$1" what="$2" start="$3" ready="$4" seen="$5" attempt status problem=""
+    for attempt in 1 2; do
+        client_pid=""
+        "$start" "$attempt"
+        if poll_while_running "$kStartLimit" "$client_pid" "$ready"; then
+            [ "$attempt" -eq 1 ] || echo "NOTE: [${SECONDS}s] $what came up at the second attempt"
+            return 0
+        fi
+        if is_running "$client_pid"; then
+            problem="$what was not up after $kStartLimit s"
+            stop_process "$client_pid"
+            wait "$client_pid" 2>/dev/null
+        else
+            wait "$client_pid" 2>/dev/null
+            status=$?
+            problem="$what ended with status $status before it was up"
+        fi
+        [ "$attempt" -eq 2 ] && break
+        echo "NOTE: [${SECONDS}s] $problem; seen: $("$seen" 2>&1); starting it once more"
+    done
+    fail "$step. $what did not come up in two attempts: $problem; seen: $("$seen" 2>&1)"
 }
 
 # ---------------------------------------------------------------- work folder
@@ -169,53 +224,69 @@ remove_work() {
 
 # True once the server started last answers on its display and holds that
 # display's lock file, so that it is ours and not another server that was
-# there first; false for good (ending the poll early) when it has died.
+# there first.
 xvfb_ready() {
     local owner
     owner="$({ tr -dc '0-9' <"/tmp/.X${display_number}-lock"; } 2>/dev/null)"
-    if [ "$owner" = "$xvfb_pid" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
-        return 0
-    fi
-    is_running "$xvfb_pid" || xvfb_died=1
-    return 1
+    [ "$owner" = "$xvfb_pid" ] && xdotool getdisplaygeometry >/dev/null 2>&1
 }
-xvfb_ready_or_died() { xvfb_ready || [ "$xvfb_died" = 1 ]; }
 
 # Starts Xvfb with the screen $1 (WIDTHxHEIGHTxDEPTH) on a display number that
-# looks free, trying several: the server's own lock file settles a race with
-# another server for the same one.
+# looks free, trying several: a server that ends at once has met another one
+# on the same number (the server's own lock file settles that race), and the
+# next number is tried. One that does not answer within kStartLimit seconds
+# is stopped and started once more; after a second such miss, or ten
+# numbers, false, with xvfb_problem saying what was seen.
 start_xvfb() {
-    local screen="$1" attempt first=$((100 + ($$ + RANDOM) % 800))
-    for ((attempt = 0; attempt < 10; attempt++)); do
+    local screen="$1" attempt hung=0 first=$((100 + ($$ + RANDOM) % 800))
+    xvfb_problem="no free display number among the ten tried"
+    for ((attempt = 0; attempt < 10 && hung < 2; attempt++)); do
         display_number=$((first + attempt * 37))
         if [ -e "/tmp/.X${display_number}-lock" ] ||
             [ -e "/tmp/.X11-unix/X${display_number}" ]; then
             continue
         fi
         export DISPLAY=":$display_number"
-        xvfb_died=0
         # -noreset: by default the server resets when its last client leaves,
         # and a client connecting during that reset (the program, right after
         # the readiness probe has left) is refused.
         Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 "$screen" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
-        if poll 15 xvfb_ready_or_died && [ "$xvfb_died" = 0 ]; then
-            return 0
+        poll_while_running "$kStartLimit" "$xvfb_pid" xvfb_ready && return 0
+        if is_running "$xvfb_pid"; then
+            hung=$((hung + 1))
+            xvfb_problem="Xvfb on $DISPLAY still did not answer after $kStartLimit s"
+        else
+            xvfb_problem="Xvfb on $DISPLAY ended at once"
         fi
+        echo "NOTE: [${SECONDS}s] $xvfb_problem: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
         stop_process "$xvfb_pid"
         xvfb_pid=""
     done
     return 1
 }
 
+# Gives the server's keyboard the French letters with accents the tests type,
+# on keys no program uses. Without them "xdotool type" maps a key to such a
+# letter for a moment only: a program that reads the key after the map is
+# put back, as a busy one does, loses the letter.
+readonly kTypedLetters="eacute egrave agrave ccedilla ugrave ecircumflex"
+map_typed_letters() {
+    local keys="" keycode=250 letter
+    for letter in $kTypedLetters; do
+        keys+=" key <I$keycode> { [ $letter, ${letter^} ] };"
+        keycode=$((keycode + 1))
+    done
+    setxkbmap -print | sed "s|^\(\s*xkb_symbols\s*{.*\)};|\1$keys };|" >"$work/keymap.xkb" &&
+        xkbcomp -w 0 "$work/keymap.xkb" "$DISPLAY" >>"$work/xkbcomp.log" 2>&1
+}
+
 # start_xvfb, and the program made to talk to that server whatever the
-# caller's session uses; the run is skipped when no server comes up.
-start_xvfb_or_skip() {
-    if ! start_xvfb "$1"; then
-        echo "SKIP: the X server cannot start: Xvfb did not come up on any of 10 display numbers"
-        [ -s "$work/xvfb.log" ] && tail -n 20 "$work/xvfb.log"
-        exit 77
-    fi
+# caller's session uses; an X server that does not come up fails the run.
+start_xvfb_or_fail() {
+    start_xvfb "$1" || fail "the X server did not come up: $xvfb_problem"
+    map_typed_letters ||
+        fail "the letters with accents could not be added to the X server's keyboard ($work/keymap.xkb)"
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
 }
@@ -250,18 +321,61 @@ caption_is_a_deal() {
     dealt_caption="$caption"
 }
 
+# The names of the windows of the process $1, as "id: name" on one line.
+windows_of() {
+    local id
+    for id in $(xdotool search --pid "$1" 2>/dev/null); do
+        printf '%s: "%s"; ' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+}
+
+# What was seen of the program when a wait for it ran out.
+program_seen() {
+    if is_running "$game_pid"; then
+        echo "the program runs, with the windows: $(windows_of "$game_pid")"
+    else
+        echo "the program has ended"
+    fi
+}
+
+# The windows mapped on the display, one id a line. The display is the run's
+# own: every window on it is the program's, menus and boxes included.
+shown_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | LC_ALL=C sort; }
+
+# True when a window is mapped that is not among the ids $1 (one a line, as
+# shown_windows gives them): sets found_window to it.
+new_window_shown() {
+    local id
+    for id in $(shown_windows); do
+        grep -qx "$id" <<<"$1" || {
+            found_window="$id"
+            return 0
+        }
+    done
+    return 1
+}
+
 # Starts the command "$3..." (the program, or a runner in front of it) with
 # its output added to $work/$2, and waits for its single window named
 # kStartCaption: sets game_pid, win, origin_x and origin_y, and X, Y, WIDTH
-# and HEIGHT as xdotool gives them. $1 is the step, for a failure.
+# and HEIGHT as xdotool gives them. $1 is the step, for a failure. The
+# program is what is under test: one that does not show its window fails the
+# step, and is not started again.
 start_game() {
-    local step="$1" log="$2"
+    local step="$1" log="$2" status
     shift 2
     # A simple command in the background: game_pid is the program's own.
     "$@" >>"$work/$log" 2>&1 &
     game_pid=$!
-    poll 20 one_window_named "$kStartCaption" ||
-        fail "$step. no single window named \"$kStartCaption\" within 20 s"
+    if ! poll_while_running "$kStartLimit" "$game_pid" one_window_named "$kStartCaption"; then
+        if is_running "$game_pid"; then
+            fail "$step. no single window named \"$kStartCaption\" within $kStartLimit s; $(program_seen)"
+        fi
+        wait "$game_pid"
+        status=$?
+        game_pid=""
+        fail "$step. the program ended with status $status before showing \"$kStartCaption\""
+    fi
     win="$found_window"
     eval "$(xdotool getwindowgeometry --shell "$win")"
     origin_x="$X" origin_y="$Y"
@@ -273,8 +387,8 @@ close_window() {
     local step="$1"
     python3 "$e2e_dir/wm_delete.py" "$win" 2>>"$work/wm_delete.log" ||
         fail "$step. could not send the close request to window $win"
-    poll 10 has_ended "$game_pid" ||
-        fail "$step. the program still runs 10 s after its window was asked to close"
+    poll "$kStepLimit" has_ended "$game_pid" ||
+        fail "$step. the program still runs $kStepLimit s after its window was asked to close; $(program_seen)"
     wait "$game_pid"
     game_status=$?
     game_pid=""
@@ -307,23 +421,37 @@ region_hash() {
 }
 
 # Moves the pointer to client pixel ($1, $2). Two motions, so that the
-# toolkit sees the pointer move inside the target, not only enter it.
+# toolkit sees the pointer move inside the target, not only enter it; each
+# waits until the server has moved the pointer.
 pointer_to() {
-    xdotool mousemove $((origin_x + $1 - 1)) $((origin_y + $2 - 1))
-    sleep 0.05
-    xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
-    sleep 0.05
+    xdotool mousemove --sync $((origin_x + $1 - 1)) $((origin_y + $2 - 1))
+    xdotool mousemove --sync $((origin_x + $1)) $((origin_y + $2))
+}
+
+# True when window $1 has the keyboard.
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# Gives window $2 the keyboard (there is no window manager to do it) and
+# waits until it has it; $1 is the step, for a failure.
+focus_window() {
+    local step="$1" window="$2"
+    xdotool windowfocus "$window" 2>/dev/null
+    poll "$kStepLimit" has_keyboard "$window" ||
+        fail "$step. window $window did not get the keyboard within $kStepLimit s; it is with window $(xdotool getwindowfocus 2>/dev/null)"
 }
 
 # ---------------------------------------------------------------- the game list
 
-# Presses and releases the mouse on "Jouer", which opens the game list. $1 is
-# the window's scale (QT_SCALE_FACTOR), 1 unless given.
+# Presses the mouse on "Jouer", which opens the game list, waits until the
+# list shows, and releases the button there. $1 is the step, for a failure;
+# $2 the window's scale (QT_SCALE_FACTOR), 1 unless given. Sets lines and
+# shown_list as list_is_shown does.
 click_jouer() {
-    local scale="${1:-1}"
+    local step="$1" scale="${2:-1}"
     pointer_to $((scale * kJouerX)) $((scale * kJouerY))
     xdotool mousedown 1
-    sleep 0.1
+    poll "$kStepLimit" list_is_shown "$scale" ||
+        fail "$step. a press on \"Jouer\" did not open the game list within $kStepLimit s; lines seen at y: $(tr '\n' ' ' <<<"$lines")"
     xdotool mouseup 1
 }
 
@@ -354,17 +482,23 @@ text_line_centres() {
             END { if (start >= 0) printf "%d\n", top + (start + row) / 2 }'
 }
 
-# The open game list's rectangle in client pixels, inside its frame. Its
-# height is the list's height before it opens: once open the list is taller
-# (room for 20 lines), so this stays inside it whatever the font, and the
-# card outlines below it are never read as more lines.
-list_rect() { echo "$(($(px 120) + 4)) $(($(px 540) + 2)) 200 $(($(px 4155) - 4))"; }
+# The open game list's rectangle in client pixels, inside its frame, in a
+# window at the scale $1 (1 unless given). Its height is the list's height
+# before it opens: once open the list is taller (room for 20 lines), so this
+# stays inside it whatever the font, and the card outlines below it are
+# never read as more lines.
+list_rect() {
+    local scale="${1:-1}"
+    echo "$((scale * ($(px 120) + 4))) $((scale * ($(px 540) + 2)))" \
+        "$((scale * 200)) $((scale * ($(px 4155) - 4)))"
+}
 
 # True when a fresh screenshot shows the open list with some lines, the same
-# in two screenshots in a row; sets lines and shown_list (the list's hash).
+# in two screenshots in a row, in a window at the scale $1 (1 unless given);
+# sets lines (client y, at that scale) and shown_list (the list's hash).
 list_is_shown() {
     local first rect
-    rect="$(list_rect)"
+    rect="$(list_rect "${1:-1}")"
     screenshot
     # shellcheck disable=SC2086  # the rectangle is four words
     first="$(region_hash $rect)"
@@ -382,8 +516,7 @@ list_is_shown() {
 # Opens the game list with a click on "Jouer" and reads it: sets lines,
 # line_count and shown_list. $1 is the step, for a failure.
 open_game_list() {
-    click_jouer 1
-    poll 10 list_is_shown || fail "$1. the game list did not open"
+    click_jouer "$1"
     # shellcheck disable=SC2034  # read by the scripts
     line_count="$(echo "$lines" | grep -c .)"
 }
@@ -423,19 +556,43 @@ in_private_bus() {
 }
 
 # Asked without starting it: the session would otherwise start a second one.
-a11y_bus_answers() {
+a11y_bus_named() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"
+}
+
+# True once the launcher gives the bus's address and, on that bus, the
+# registry of applications answers, which is what Qt and a screen reader
+# speak to first; sets a11y_seen to what was seen so far.
+a11y_bus_answers() {
+    local address
+    a11y_seen="the launcher is not on the session bus"
+    a11y_bus_named || return 1
+    address="$(dbus-send --session --print-reply=literal --reply-timeout=5000 --dest=org.a11y.Bus \
+        /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')"
+    a11y_seen="the launcher gives no bus address"
+    [ -n "$address" ] || return 1
+    a11y_seen="the registry does not answer on $address"
+    dbus-send --bus="$address" --print-reply --reply-timeout=5000 \
+        --dest=org.a11y.atspi.Registry /org/a11y/atspi/accessible/root \
+        org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible \
+        string:ChildCount >/dev/null 2>&1
+}
+a11y_bus_seen() {
+    echo "$a11y_seen; launcher log: $(tail -n 5 "$work/at-spi.log" 2>/dev/null | tr '\n' ' ')"
+}
+launch_a11y_bus() {
+    "$kBusLauncher" --launch-immediately >>"$work/at-spi.log" 2>&1 &
+    client_pid=$!
 }
 
 # Starts the accessibility bus in the private session and waits for it: sets
 # bus_pid. Qt speaks to it whether or not a screen reader runs.
 start_a11y_bus() {
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    "$kBusLauncher" --launch-immediately >"$work/at-spi.log" 2>&1 &
+    start_client 1 "the accessibility bus" launch_a11y_bus a11y_bus_answers a11y_bus_seen
     # shellcheck disable=SC2034  # stopped by the scripts
-    bus_pid=$!
-    poll 10 a11y_bus_answers || fail "1. the accessibility bus did not answer within 10 s"
+    bus_pid="$client_pid"
 }
 
 # Copies the program $1 and its sample deck "Chiffres et mots" (or the one
@@ -451,5 +608,5 @@ start_program_copy() {
     cp -r "$(dirname "$exe")/$deck" "$prog_dir/" || fail "1. copy the sample deck"
     start_game 1 game.log "$prog_dir/cartapareil"
     pass "1. the program's window is up (id $win)"
-    timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    focus_window 1 "$win"
 }

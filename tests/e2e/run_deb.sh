@@ -159,7 +159,7 @@ pass "2. installed: launcher, program, sample decks (${decks[*]}), menu entry, m
 
 # ---------------------------------------------------------------- 3. X server
 
-start_xvfb_or_skip 1024x768x24
+start_xvfb_or_fail 1024x768x24
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 pass "3. Xvfb on display $DISPLAY"
 
@@ -185,7 +185,8 @@ open_game_list 4
 pass "4. the game list shows $line_count lines: the random deal, $themes themes, ${#decks[@]} decks"
 
 click_list_line "$(echo "$lines" | tail -n 1)"
-poll 20 caption_is_a_deal "$win" || fail "4. a click on the last line of the list dealt nothing"
+poll "$kStepLimit" caption_is_a_deal "$win" ||
+    fail "4. a click on the last line of the list dealt nothing within $kStepLimit s; $(program_seen)"
 pass "4. the last line deals: \"$dealt_caption\""
 
 close_game 4

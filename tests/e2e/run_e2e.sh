@@ -5,11 +5,12 @@
 # rule and a normal close.
 #
 # Usage: run_e2e.sh PATH_TO_CARTAPAREIL
-# Exit status: 0 all steps passed, 1 a step failed, 2 bad usage,
-# 77 the X server could not be started (the test is skipped).
+# Exit status: 0 all steps passed, 1 a step failed (the X server not coming
+# up included), 2 bad usage.
 # E2E_KEEP_WORK=1 keeps the temporary folder (screenshots, logs) for a look.
 #
-# Every wait is a bounded poll. Each run has its own program folder, X display
+# Every wait is a bounded poll for a state, with a limit far above what an
+# idle machine needs. Each run has its own program folder, X display
 # and runtime folder, so runs in parallel and a developer's own game never meet.
 
 # Most helpers below run only through poll, which shellcheck cannot follow.
@@ -61,7 +62,7 @@ trap 'exit 1' INT TERM HUP
 
 # ---------------------------------------------------------------- X server
 
-start_xvfb_or_skip 1600x1200x24
+start_xvfb_or_fail 1600x1200x24
 echo "Xvfb on display $DISPLAY"
 export XDG_RUNTIME_DIR="$runtime_dir"
 
@@ -135,8 +136,8 @@ board_shows_one_back() {
 }
 
 # The idle board: every cell shows the same default back once painted.
-poll 10 board_shows_one_back ||
-    fail "2. the idle board never showed one back on every cell"
+poll "$kStepLimit" board_shows_one_back ||
+    fail "2. the idle board did not show one back on every cell within $kStepLimit s"
 idle_back="$board_back"
 pass "2. idle board shows the default back on every cell"
 
@@ -151,8 +152,8 @@ list_shows_lines() {
 }
 
 # Opens the list and reads where its lines are.
-click_jouer
-poll 5 list_shows_lines 3
+click_jouer 3
+poll "$kStepLimit" list_shows_lines 3
 line_count="$(echo "$lines" | grep -c .)"
 [ "$line_count" -eq 3 ] ||
     fail "3. the game list should show 3 lines (random entry and two decks), found $line_count"
@@ -162,27 +163,28 @@ pass "3. mouse-down on \"Jouer\" opens the game list with 3 lines (at y $line1_y
 # 3a. Release on "Jouer", then a separate click on line 3.
 click_list_line "$line3_y"
 deck_caption="Formes et couleurs - $kStartCaption"
-poll 20 has_caption "$win" "$deck_caption" ||
-    fail "3a. a click on line 3 did not give the caption \"$deck_caption\" within 20 s"
+poll "$kStepLimit" has_caption "$win" "$deck_caption" ||
+    fail "3a. a click on line 3 did not give the caption \"$deck_caption\" within $kStepLimit s; the caption is \"$(xdotool getwindowname "$win")\""
 pass "3a. a click on line 3 deals \"Formes et couleurs\""
 
 # 3b. Press on "Jouer", drag onto line 2, release there.
 pointer_to "$kJouerX" "$kJouerY"
 xdotool mousedown 1
-sleep 0.1
+poll "$kStepLimit" list_shows_lines 3 ||
+    fail "3b. a press on \"Jouer\" did not show the game list's 3 lines within $kStepLimit s; lines seen at y: $(tr '\n' ' ' <<<"$lines")"
 pointer_to "$kListLineX" "$((line2_y - 3))"
 pointer_to "$kListLineX" "$line2_y"
 xdotool mouseup 1
 deck_caption="Chiffres et mots - $kStartCaption"
-poll 20 has_caption "$win" "$deck_caption" ||
-    fail "3b. after a drag onto line 2 the caption is \"$(xdotool getwindowname "$win")\", expected \"$deck_caption\""
+poll "$kStepLimit" has_caption "$win" "$deck_caption" ||
+    fail "3b. $kStepLimit s after a drag onto line 2 the caption is \"$(xdotool getwindowname "$win")\", expected \"$deck_caption\""
 pass "3b. press on \"Jouer\", drag onto line 2 and release deals: \"$deck_caption\""
 
 # ---------------------------------------------------------------- 4. turning a card
 
 # The dealt board: one deck back, not the default one, on every cell.
-poll 10 board_shows_one_back "$idle_back" ||
-    fail "4. the dealt board never showed the deck's back on every cell"
+poll "$kStepLimit" board_shows_one_back "$idle_back" ||
+    fail "4. the dealt board did not show the deck's back on every cell within $kStepLimit s"
 deck_back="$board_back"
 pass "4. dealt board shows the deck's back on every cell"
 
@@ -200,7 +202,7 @@ card_turned() {
     screenshot
     [ "$(card_hash 0)" = "$h0" ]
 }
-poll 5 card_turned || fail "4. a click on card 1 did not turn it face up within 5 s"
+poll "$kStepLimit" card_turned || fail "4. a click on card 1 did not turn it face up within $kStepLimit s"
 pass "4. a click on card 1 shows a face different from the back"
 [ "$(card_hash 19)" = "$deck_back" ] || fail "4. card 20 changed although only card 1 was clicked"
 [ "$(card_hash 7)" = "$deck_back" ] || fail "4. card 8 changed although only card 1 was clicked"
@@ -211,9 +213,10 @@ pass "4. untouched cards 8 and 20 still show the back"
 # The game runs (a card is up): Esc asks whether to stop it, in a box whose
 # buttons speak French. The buttons are read off the screen.
 readonly kStopTitle="On arrête ?"
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
+focus_window 4b "$win"
 xdotool key Escape
-poll 10 one_window_named "$kStopTitle" || fail "4b. Esc during a game showed no box \"$kStopTitle\""
+poll "$kStepLimit" one_window_named "$kStopTitle" ||
+    fail "4b. Esc during a game showed no box \"$kStopTitle\" within $kStepLimit s; $(program_seen)"
 box="$found_window"
 pass "4b. Esc during a game asks \"$kStopTitle\""
 
@@ -235,16 +238,16 @@ box_reads_french() {
     read_text="$(box_text)"
     grep -q "Annuler" <<<"$read_text" && grep -q "OK" <<<"$read_text"
 }
-poll 5 box_reads_french ||
+poll "$kStepLimit" box_reads_french ||
     fail "4b. the stop question's buttons do not read \"OK\" and \"Annuler\"; read: $(tr '\n' ' ' <<<"$read_text")"
 grep -qi "cancel" <<<"$read_text" && fail "4b. the stop question still shows \"Cancel\""
 pass "4b. the stop question's buttons read \"OK\" and \"Annuler\""
 
 # Esc answers Cancel, the default: the game goes on, the turned card stays up.
-timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null
+focus_window 4b "$box"
 xdotool key Escape
 box_gone() { [ -z "$(windows_named "$kStopTitle")" ]; }
-poll 10 box_gone || fail "4b. Esc did not close the stop question"
+poll "$kStepLimit" box_gone || fail "4b. Esc did not close the stop question within $kStepLimit s"
 screenshot
 [ "$(card_hash 0)" != "$deck_back" ] || fail "4b. the game stopped although the answer was Cancel"
 pass "4b. Esc in the box answers Cancel: the game goes on"
@@ -253,7 +256,8 @@ pass "4b. Esc in the box answers Cancel: the game goes on"
 
 "$prog_dir/cartapareil" >"$work/second.log" 2>&1 &
 second_pid=$!
-poll 10 has_ended "$second_pid" || fail "5. a second copy from the same folder still runs after 10 s"
+poll "$kStepLimit" has_ended "$second_pid" ||
+    fail "5. a second copy from the same folder still runs after $kStepLimit s, with the windows: $(windows_of "$second_pid")"
 wait "$second_pid"
 second_status=$?
 second_pid=""
@@ -290,11 +294,12 @@ visible_window_named() {
 no_visible_window_named() { ! visible_window_named "$1"; }
 
 start_game 7 game2.log "$prog_dir/cartapareil"
-poll 10 board_shows_one_back || fail "7. the idle board never showed"
+poll "$kStepLimit" board_shows_one_back || fail "7. the idle board did not show within $kStepLimit s"
 
-xdotool windowfocus --sync "$win"
+focus_window 7 "$win"
 xdotool key F9
-poll 10 visible_window_named "$kEditorTitle" || fail "7. F9 did not show \"$kEditorTitle\""
+poll "$kStepLimit" visible_window_named "$kEditorTitle" ||
+    fail "7. F9 did not show \"$kEditorTitle\" within $kStepLimit s; $(program_seen)"
 editor="$found_window"
 eval "$(xdotool getwindowgeometry --shell "$editor")"
 editor_x="$X" editor_y="$Y"
@@ -307,41 +312,47 @@ pass "7. F9 shows \"$kEditorTitle\" (${WIDTH}x${HEIGHT})"
 # The close box hides the editor; the program goes on.
 python3 "$here/wm_delete.py" "$editor" 2>>"$work/wm_delete.log" ||
     fail "7. could not send the close request to the editor"
-poll 10 no_visible_window_named "$kEditorTitle" || fail "7. the editor's close box left it shown"
+poll "$kStepLimit" no_visible_window_named "$kEditorTitle" ||
+    fail "7. the editor's close box left it shown for $kStepLimit s"
 is_running "$game_pid" || fail "7. the editor's close box ended the program"
 pass "7. the editor's close box hides it and the program runs on"
 
-xdotool windowfocus --sync "$win"
+focus_window 7 "$win"
 xdotool key F9
-poll 10 visible_window_named "$kEditorTitle" || fail "7. F9 did not show the editor again"
+poll "$kStepLimit" visible_window_named "$kEditorTitle" ||
+    fail "7. F9 did not show the editor again within $kStepLimit s; $(program_seen)"
 editor="$found_window"
-xdotool windowfocus --sync "$editor"
+focus_window 7 "$editor"
 xdotool key alt+a
-poll 10 visible_window_named "Ajouter un thème" || fail "7. Alt+A did not ask for a theme name"
-xdotool windowfocus --sync "$found_window"
+poll "$kStepLimit" visible_window_named "Ajouter un thème" ||
+    fail "7. Alt+A did not ask for a theme name within $kStepLimit s; $(program_seen)"
+focus_window 7 "$found_window"
 xdotool type --delay 30 "Nombres"
 xdotool key Return
-poll 10 no_visible_window_named "Ajouter un thème" || fail "7. the name box stayed open"
+poll "$kStepLimit" no_visible_window_named "Ajouter un thème" ||
+    fail "7. the name box stayed open for $kStepLimit s"
 # The new theme's first list has the keyboard focus.
-xdotool windowfocus --sync "$editor"
+focus_window 7 "$editor"
 xdotool type --delay 30 "[1-12]"
-sleep 0.3
-screenshot
-cp "$last_shot" "$shots/editor.png"
-xdotool mousemove $((editor_x + 2220 / kTwipsPerPixel + 50)) $((editor_y + 8280 / kTwipsPerPixel + 12))
-sleep 0.1
+# The click below reaches the program after the keys, whenever it reads them.
+xdotool mousemove --sync $((editor_x + 2220 / kTwipsPerPixel + 50)) $((editor_y + 8280 / kTwipsPerPixel + 12))
 xdotool click 1
-poll 10 no_visible_window_named "$kEditorTitle" || fail "7. \"Enregistrer\" did not close the editor"
-grep -q "^Nombres=Arial;;50;0,0,0/0,0,0;\[1-12\];"$'\r'"\$" "$prog_dir/Cartapareil.ini" ||
+poll "$kStepLimit" no_visible_window_named "$kEditorTitle" ||
+    fail "7. \"Enregistrer\" did not close the editor within $kStepLimit s"
+new_theme_saved() {
+    grep -q "^Nombres=Arial;;50;0,0,0/0,0,0;\[1-12\];"$'\r'"\$" "$prog_dir/Cartapareil.ini"
+}
+poll "$kStepLimit" new_theme_saved ||
     fail "7. the settings file does not hold the new theme: $(cat "$prog_dir/Cartapareil.ini")"
 pass "7. a theme added by name with the list [1-12] is saved to the settings file"
 
-click_jouer
-poll 5 list_shows_lines 4 || fail "7. the game list does not show 4 lines after the save"
+click_jouer 7
+poll "$kStepLimit" list_shows_lines 4 ||
+    fail "7. the game list does not show 4 lines after the save; lines seen at y: $(tr '\n' ' ' <<<"$lines")"
 read -r _ _ _ line4_y <<<"$(echo "$lines" | tr '\n' ' ')"
 click_list_line "$line4_y"
 deck_caption="Nombres - $kStartCaption"
-poll 20 has_caption "$win" "$deck_caption" ||
+poll "$kStepLimit" has_caption "$win" "$deck_caption" ||
     fail "7. line 4 did not deal the new theme: caption \"$(xdotool getwindowname "$win")\""
 pass "7. the new theme is in the game list and deals: \"$deck_caption\""
 
@@ -379,31 +390,47 @@ check_high_density() {
     fi
     pass "8. at 200 % the client area is ${WIDTH}x${HEIGHT}"
 
-    click_jouer "$scale"
-    sleep 0.5
+    click_jouer 8 "$scale"
     # Line 4 is the text theme added in step 7.
     click_list_line "$line4_y" "$scale"
-    poll 20 has_caption "$win" "$dense_caption" ||
-        fail "8. line 4 did not deal at 200 %: caption \"$(xdotool getwindowname "$win")\""
-    sleep 0.5
-    screenshot
+    poll "$kStepLimit" has_caption "$win" "$dense_caption" ||
+        fail "8. line 4 did not deal at 200 % within $kStepLimit s: caption \"$(xdotool getwindowname "$win")\""
+    # Cells 1, 8 and 20 at this scale, as "x y side".
+    local x y side cell
     read -r x y side _ <<<"$(card_rect 0)"
     x=$((scale * x)) y=$((scale * y)) side=$((scale * side))
-    local back_hash
-    back_hash="$(region_hash "$x" "$y" "$side" "$side")"
+    dense_cell() {
+        local cx cy
+        read -r cx cy _ <<<"$(card_rect "$1")"
+        region_hash $((scale * cx)) $((scale * cy)) "$side" "$side"
+    }
+    # The dealt board: one picture on cells 1, 8 and 20; sets cell to it.
+    dense_board_dealt() {
+        screenshot
+        cell="$(dense_cell 0)"
+        [ -n "$cell" ] && [ "$cell" = "$(dense_cell 7)" ] && [ "$cell" = "$(dense_cell 19)" ]
+    }
+    poll "$kStepLimit" dense_board_dealt ||
+        fail "8. the dealt board at 200 % did not show one back on cells 1, 8 and 20 within $kStepLimit s"
 
     read -r card_x card_y <<<"$(card_centre 0)"
     pointer_to $((scale * card_x)) $((scale * card_y))
     xdotool click 1
+    # Card 1 turned: unlike the backs of cells 8 and 20, which stay alike,
+    # and the same in two screenshots in a row (so not caught half drawn).
     dense_card_turned() {
         screenshot
-        local h
-        h="$(region_hash "$x" "$y" "$side" "$side")"
-        [ -n "$h" ] && [ "$h" != "$back_hash" ]
+        cell="$(dense_cell 0)"
+        local back
+        back="$(dense_cell 7)"
+        [ -n "$cell" ] && [ -n "$back" ] && [ "$cell" != "$back" ] &&
+            [ "$back" = "$(dense_cell 19)" ] || return 1
+        sleep 0.1
+        screenshot
+        [ "$(dense_cell 0)" = "$cell" ]
     }
-    poll 5 dense_card_turned || fail "8. a click on card 1 at 200 % did not turn it"
-    sleep 0.3
-    screenshot
+    poll "$kStepLimit" dense_card_turned ||
+        fail "8. a click on card 1 at 200 % did not turn it within $kStepLimit s"
     local card="$work/dense-card.png" blown="$work/dense-card-blown.png" sharp blurred
     "$CONVERT" "$last_shot" -crop "$(client_crop "$x" "$y" "$side" "$side")" +repage \
         "$card" 2>>"$work/imagemagick.log"

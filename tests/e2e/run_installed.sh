@@ -5,8 +5,9 @@
 # makes the game play from the player's own data folder.
 #
 # Usage: run_installed.sh BUILD_FOLDER
-# Exit status: 0 all steps passed, 1 a step failed, 2 bad usage, 77 skipped
-# (no X server, or no way to make the program folder read-only here).
+# Exit status: 0 all steps passed, 1 a step failed (a missing tool or the X
+# server not coming up included), 2 bad usage, 77 skipped (no way to make the
+# program folder read-only here).
 # E2E_KEEP_WORK=1 keeps the temporary folder (screenshots, logs) for a look.
 
 # Most helpers below run only through poll, which shellcheck cannot follow.
@@ -135,7 +136,7 @@ player=("${runner[@]}" env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir")
 
 need_xvfb
 need_tools xdotool import convert python3
-start_xvfb_or_skip 1024x768x24
+start_xvfb_or_fail 1024x768x24
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 pass "4. Xvfb on display $DISPLAY"
 
@@ -183,12 +184,14 @@ xdotool search --classname "^${wm_class}\$" 2>/dev/null | grep -qx "$win" ||
 pass "6. the window's class is the menu entry's \"$wm_class\""
 
 click_list_line "$(echo "$lines" | tail -n 1)"
-poll 20 caption_is_a_deal "$win" || fail "6. a click on the last line of the list dealt nothing"
+poll "$kStepLimit" caption_is_a_deal "$win" ||
+    fail "6. a click on the last line of the list dealt nothing within $kStepLimit s; $(program_seen)"
 pass "6. the last line deals: \"$dealt_caption\""
 
 "${player[@]}" "$prefix/bin/cartapareil" >>"$work/second.log" 2>&1 &
 second_pid=$!
-poll 10 has_ended "$second_pid" || fail "6. a second copy on the same data folder still runs after 10 s"
+poll "$kStepLimit" has_ended "$second_pid" ||
+    fail "6. a second copy on the same data folder still runs after $kStepLimit s, with the windows: $(windows_of "$second_pid")"
 wait "$second_pid" || fail "6. the second copy ended with a failure status"
 is_running "$game_pid" || fail "6. the first copy ended when the second started"
 pass "6. a second copy on the same data folder ends at once"

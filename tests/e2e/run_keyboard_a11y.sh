@@ -8,8 +8,8 @@
 # against the computer).
 #
 # Usage: run_keyboard_a11y.sh PATH_TO_CARTAPAREIL [PLAYER_SCRIPT]
-# Exit status: 0 all steps passed, 1 a step failed, 2 bad usage,
-# 77 the X server could not be started (the test is skipped).
+# Exit status: 0 all steps passed, 1 a step failed (a missing tool, the X
+# server or the bus not coming up included), 2 bad usage.
 # E2E_KEEP_WORK=1 keeps the temporary folder (logs) for a look.
 
 # Most helpers below run only through poll or the exit trap, which shellcheck
@@ -47,7 +47,7 @@ trap 'exit 1' INT TERM HUP
 
 # ---------------------------------------------------------------- X server
 
-start_xvfb_or_skip 1024x768x24
+start_xvfb_or_fail 1024x768x24
 echo "Xvfb on display $DISPLAY"
 export XDG_RUNTIME_DIR="$runtime_dir"
 

@@ -8,8 +8,9 @@
 # after every key it waits for what Orca must say.
 #
 # Usage: run_orca.sh PATH_TO_CARTAPAREIL
-# Exit status: 0 all steps passed, 1 a step failed, 2 bad usage,
-# 77 skipped (the X server, Orca or speech-dispatcher is missing).
+# Exit status: 0 all steps passed, 1 a step failed (a missing tool, or the X
+# server, a bus, speech-dispatcher or Orca not coming up included), 2 bad
+# usage.
 # E2E_KEEP_WORK=1 keeps the temporary folder (Orca's log, the steps) for a look.
 # E2E_DECK plays another sample deck, E2E_PAIRS sets the program to that many
 # pairs in the run's own preferences.
@@ -29,15 +30,15 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 exe="$(program_argument "$@")" || exit 2
 
 need_xvfb
-command -v orca >/dev/null 2>&1 || skip "Orca is not installed (tools/setup.sh installs orca)"
-command -v speech-dispatcher >/dev/null 2>&1 ||
-    skip "speech-dispatcher is not installed (tools/setup.sh installs it)"
+# Orca writes its debug file line by line only to a terminal: it runs inside
+# script(1), whose terminal output goes to the log as it comes.
+need_tools orca speech-dispatcher script
 if [ -x "$kModules/sd_espeak-ng" ]; then
     speech_module=espeak-ng
 elif [ -x "$kModules/sd_dummy" ]; then
     speech_module=dummy
 else
-    skip "no speech-dispatcher output module (tools/setup.sh installs speech-dispatcher-espeak-ng)"
+    fail "no speech-dispatcher output module (tools/setup.sh installs speech-dispatcher-espeak-ng)"
 fi
 need_a11y_tools
 # Everything below runs in a D-Bus session of its own: Orca, speech-dispatcher
@@ -45,7 +46,7 @@ need_a11y_tools
 in_private_bus "$@"
 
 make_work orca
-bus_pid="" orca_pid=""
+bus_pid="" orca_pid="" speechd_pid=""
 
 stop_orca() {
     # Asked to stop, Orca shuts down cleanly, speech-dispatcher with it.
@@ -55,7 +56,7 @@ stop_orca() {
 }
 cleanup() {
     stop_orca
-    stop_processes "$game_pid" "$bus_pid" "$xvfb_pid"
+    stop_processes "$game_pid" "$speechd_pid" "$bus_pid" "$xvfb_pid"
     remove_work
 }
 trap cleanup EXIT
@@ -112,28 +113,65 @@ EOF
 
 # ---------------------------------------------------------------- X server and buses
 
-start_xvfb_or_skip 1024x768x24
+start_xvfb_or_fail 1024x768x24
 echo "Xvfb on display $DISPLAY, speech through $speech_module"
 start_a11y_bus
 
-# Orca writes its debug file line by line only to a terminal: it runs inside
-# script(1), whose terminal output goes to the log as it comes.
-command -v script >/dev/null 2>&1 || skip "script (util-linux) is missing"
-script -q -f -e -c "exec orca --debug-file=/dev/tty" "$work/orca-debug.log" \
-    </dev/null >/dev/null 2>&1 &
-orca_pid=$!
-# Orca is ready once it is an application on the accessibility bus.
-orca_on_bus() {
-    is_running "$orca_pid" || return 1
+# speech-dispatcher, on the socket Orca looks for first, started here so that
+# Orca finds it ready instead of starting one itself and waiting for it.
+speechd_socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+mkdir -p "$(dirname "$speechd_socket")"
+launch_speechd() {
+    rm -f "$speechd_socket"
+    speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
+        --socket-path "$speechd_socket" >>"$work/speechd.log" 2>&1 &
+    client_pid=$!
+}
+speechd_ready() { [ -S "$speechd_socket" ]; }
+speechd_seen() {
+    echo "no socket at $speechd_socket; its output: $(tail -n 5 "$work/speechd.log" | tr '\n' ' ')"
+}
+start_client 1 speech-dispatcher launch_speechd speechd_ready speechd_seen
+speechd_pid="$client_pid"
+pass "1. speech-dispatcher listens on $speechd_socket"
+
+# The applications on the accessibility bus, by name, one a line.
+bus_applications() {
     "$kPython" - <<'EOF' 2>/dev/null
-import sys
 import pyatspi
 desktop = pyatspi.Registry.getDesktop(0)
-names = [desktop.getChildAtIndex(i).name for i in range(desktop.childCount)]
-sys.exit(0 if "orca" in names else 1)
+for i in range(desktop.childCount):
+    print(desktop.getChildAtIndex(i).name)
 EOF
 }
-poll 30 orca_on_bus || fail "1. Orca did not come up on the accessibility bus within 30 s"
+# Orca will not start beside another process named orca of the same user,
+# whatever its session, and asks pgrep for one. This run's Orca has a session
+# and buses of its own: the pgrep it finds first reports none, and it runs
+# under its interpreter's name, so that another run's Orca, or a screen
+# reader the user runs, and this one never stop each other.
+mkdir -p "$work/bin"
+cat >"$work/bin/pgrep" <<'EOF'
+#!/bin/sh
+exit 1
+EOF
+chmod +x "$work/bin/pgrep"
+orca_program="$(command -v orca)"
+launch_orca() {
+    # A second attempt starts on a fresh log; the first one's is kept beside it.
+    [ -f "$work/orca-debug.log" ] && mv "$work/orca-debug.log" "$work/orca-debug-attempt-$(($1 - 1)).log"
+    PATH="$work/bin:$PATH" script -q -f -e \
+        -c "exec $kPython $orca_program --debug-file=/dev/tty" "$work/orca-debug.log" \
+        </dev/null >/dev/null 2>&1 &
+    client_pid=$!
+}
+# Orca is ready once it is an application on the accessibility bus.
+orca_on_bus() { bus_applications | grep -qx orca; }
+orca_seen() {
+    echo "applications on the bus: $(bus_applications | tr '\n' ' ');" \
+        "the end of Orca's log: $(tail -n 5 "$work/orca-debug.log" 2>/dev/null | tr '\n' ' ')"
+}
+start_client 1 Orca launch_orca orca_on_bus orca_seen
+orca_pid="$client_pid"
 pass "1. Orca runs on a private accessibility bus"
 
 # ---------------------------------------------------------------- the game

@@ -9,8 +9,8 @@
 # French one.
 #
 # Usage: run_read_aloud.sh PATH_TO_CARTAPAREIL PATH_TO_MAKE_SAMPLE_THEMES
-# Exit status: 0 all steps passed, 1 a step failed, 2 bad usage,
-# 77 the X server or the speech service is not there (the test is skipped).
+# Exit status: 0 all steps passed, 1 a step failed (a missing tool, the X
+# server or the speech service not coming up included), 2 bad usage.
 # E2E_KEEP_WORK=1 keeps the temporary folder (logs) for a look.
 
 # shellcheck disable=SC2317
@@ -33,11 +33,10 @@ exe="$1"
 samples_tool="$2"
 
 need_xvfb
-need_tools xdotool
-command -v speech-dispatcher >/dev/null 2>&1 ||
-    skip "speech-dispatcher is not installed (tools/setup.sh installs it)"
+need_tools xdotool import convert
+need_tools speech-dispatcher
 [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] ||
-    skip "the espeak-ng module of speech-dispatcher is not installed (tools/setup.sh installs it)"
+    fail "the espeak-ng module of speech-dispatcher is missing (tools/setup.sh installs speech-dispatcher-espeak-ng)"
 
 make_work read-aloud
 prog_dir="$work/program"
@@ -74,12 +73,19 @@ EOF
 mkdir -p "$speech_dir/home"
 printf 'default_driver=null\nquiet\n' >"$speech_dir/home/.libao"
 socket="$speech_dir/socket"
-HOME="$speech_dir/home" speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
-    --socket-path "$socket" --config-dir "$speech_dir/config" --log-dir "$speech_dir/log" \
-    --pid-file "$speech_dir/pid" --log-level 5 >"$work/speechd.log" 2>&1 &
-speechd_pid=$!
+launch_speechd() {
+    rm -f "$socket"
+    HOME="$speech_dir/home" speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
+        --socket-path "$socket" --config-dir "$speech_dir/config" --log-dir "$speech_dir/log" \
+        --pid-file "$speech_dir/pid" --log-level 5 >>"$work/speechd.log" 2>&1 &
+    client_pid=$!
+}
 speechd_ready() { [ -S "$socket" ]; }
-poll 20 speechd_ready || skip "speech-dispatcher did not open its socket within 20 s"
+speechd_seen() {
+    echo "no socket at $socket; its output: $(tail -n 5 "$work/speechd.log" | tr '\n' ' ')"
+}
+start_client 1 speech-dispatcher launch_speechd speechd_ready speechd_seen
+speechd_pid="$client_pid"
 pass "1. a speech-dispatcher of the test's own listens on $socket"
 export SPEECHD_ADDRESS="unix_socket:$socket"
 # Under the address sanitizer, its check of every strstr call makes the
@@ -99,7 +105,7 @@ LC_ALL=C awk -v deck="$kDeck" '
 grep -q "^Animaux en anglais=fr,en" "$prog_dir/Cartapareil.ini" ||
     fail "1. the sample \"$kDeck\" has no languages: $(cat "$prog_dir/Cartapareil.ini")"
 
-start_xvfb_or_skip 1024x768x24
+start_xvfb_or_fail 1024x768x24
 export XDG_RUNTIME_DIR="$runtime_dir"
 # The player's preferences go to a folder of the test's own.
 export XDG_CONFIG_HOME="$work/config"
@@ -107,32 +113,36 @@ preferences="$XDG_CONFIG_HOME/Cartapareil/Cartapareil.conf"
 
 start_game 1 game.log "$prog_dir/cartapareil"
 pass "1. the program's window is up (id $win)"
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+focus_window 1 "$win"
 
 keys() { xdotool key --window "$win" --delay 60 "$@"; }
 
 # ---------------------------------------------------------------- switched on by keys
 
+# Down and Enter once the menu shows.
+before_menu="$(shown_windows)"
 keys shift+F10
-sleep 0.5
+poll "$kStepLimit" new_window_shown "$before_menu" ||
+    fail "2. Shift+F10 showed no menu within $kStepLimit s; $(program_seen)"
 keys Down Return
 reading_on() { grep -q "LireLesCartesAVoixHaute=true" "$preferences" 2>/dev/null; }
-poll 10 reading_on ||
+poll "$kStepLimit" reading_on ||
     fail "2. Shift+F10, Down and Enter did not switch reading on ($preferences: $(cat "$preferences" 2>/dev/null))"
 pass "2. Shift+F10 opens the menu, Enter switches \"Lire les cartes à voix haute\" on, kept in $preferences"
 # The service lists its voices once asked (it may take seconds); until it
 # answers nothing is said.
 voices_listed() { grep -q "VOICE LIST SENT" "$speech_dir/log/speech-dispatcher.log" 2>/dev/null; }
-poll 60 voices_listed || fail "2. the program never asked speech-dispatcher for its voices"
-sleep 1
+poll "$kStartLimit" voices_listed ||
+    fail "2. the program did not ask speech-dispatcher for its voices within $kStartLimit s"
 
 # ---------------------------------------------------------------- a card of the deck
 
 keys Tab Return
-sleep 0.5
+poll "$kStepLimit" list_is_shown ||
+    fail "3. Tab and Enter did not open the game list within $kStepLimit s; lines seen at y: $(tr '\n' ' ' <<<"$lines")"
 keys Down Return
 dealt() { [ "$(xdotool getwindowname "$win")" = "$kDeck - $kStartCaption" ]; }
-poll 20 dealt || fail "3. Tab, Enter, Down and Enter did not deal \"$kDeck\": $(xdotool getwindowname "$win")"
+poll "$kStepLimit" dealt || fail "3. Tab, Enter, Down and Enter did not deal \"$kDeck\": $(xdotool getwindowname "$win")"
 pass "3. \"$kDeck\" dealt with the keyboard"
 
 # The texts given to the service, each with the voice set for it: "voice|text".
@@ -154,13 +164,17 @@ heard_english() {
     return 1
 }
 
-# Card after card, row by row, until an English word has been said.
+# Card after card, row by row, until an English word has been said: each
+# card is given a few seconds to be heard before the next is turned, and the
+# last has the whole step's time. Half the cards are English, so a word said
+# late is still heard, at a later card.
 for ((card = 0; card < 20; card++)); do
     keys Return
     poll 3 heard_english && break
     if ((card % 5 == 4)); then keys Down Left Left Left Left; else keys Right; fi
 done
-heard_english || fail "4. no English word was said after turning every card; said: $(spoken | tr '\n' ';')"
+poll "$kStepLimit" heard_english ||
+    fail "4. no English word was said after turning every card; said: $(spoken | tr '\n' ';')"
 
 while IFS='|' read -r voice text; do
     for word in $kEnglish; do

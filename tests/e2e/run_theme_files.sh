@@ -5,8 +5,9 @@
 # the running game: both then appear in its game list.
 #
 # Usage: run_theme_files.sh PATH_TO_CARTAPAREIL
-# Exit status: 0 all steps passed, 1 a step failed, 2 bad usage, 77 skipped
-# (no X server). E2E_KEEP_WORK=1 keeps the temporary folder for a look.
+# Exit status: 0 all steps passed, 1 a step failed (the X server not coming
+# up included), 2 bad usage. E2E_KEEP_WORK=1 keeps the temporary folder for a
+# look.
 
 # Most helpers below run only through poll, which shellcheck cannot follow.
 # shellcheck disable=SC2317
@@ -47,7 +48,7 @@ for i in 1 2 3 4 5 6 7 8 9 10; do
 done
 pass "1. program folder with the theme \"Chiffres\"; ten pictures in \"$pictures\""
 
-start_xvfb_or_skip 1280x1024x24
+start_xvfb_or_fail 1280x1024x24
 export XDG_RUNTIME_DIR="$runtime_dir" HOME="$home"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
 
@@ -63,36 +64,38 @@ editor_named() { one_window_named "Éditeur de thèmes"; }
 save_box() { one_window_named "Exporter le thème"; }
 exported="$work/Chiffres partagés.cartapareil"
 
-timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
+focus_window 3 "$win"
 xdotool key F9
-poll 10 editor_named || fail "3. F9 opened no theme editor"
+poll "$kStepLimit" editor_named || fail "3. F9 opened no theme editor within $kStepLimit s; $(program_seen)"
 editor="$found_window"
-timeout 5 xdotool windowfocus --sync "$editor" 2>/dev/null
+focus_window 3 "$editor"
 # The list has the focus; Down goes to its first theme; Shift+F10 opens the
-# menu, whose "Exporter le thème..." is E.
+# menu, whose "Exporter le thème..." is E: E is pressed once the menu shows.
 xdotool key Down
-sleep 0.3
+before_menu="$(shown_windows)"
 xdotool key shift+F10
-sleep 0.5
+poll "$kStepLimit" new_window_shown "$before_menu" ||
+    fail "3. Shift+F10 on the editor's list showed no menu within $kStepLimit s; $(program_seen)"
 screenshot
 cp "$last_shot" "$shots/menu.png"
 xdotool key e
-poll 10 save_box || fail "3. the menu's first command opened no save dialog"
-timeout 5 xdotool windowfocus --sync "$found_window" 2>/dev/null
+poll "$kStepLimit" save_box ||
+    fail "3. the menu's first command opened no save dialog within $kStepLimit s; $(program_seen)"
+focus_window 3 "$found_window"
 # The file name box has the focus, holding the theme's name: replace it by a full path.
 xdotool key ctrl+a
 xdotool type --delay 20 "$exported"
 xdotool key Return
-poll 10 test -s "$exported" || fail "3. no theme file written at $exported"
+poll "$kStepLimit" test -s "$exported" || fail "3. no theme file written at $exported within $kStepLimit s"
 grep -q $'^Chiffres=Arial;G;40;0,0,0/255,0,0;\\[1-20\\];\r$' "$exported" ||
     fail "3. the theme file does not hold the theme: $(od -c "$exported" | head -5)"
 head -c 10 "$exported" | od -An -tx1 | grep -q '5b 54 68 e8 6d 65 73 5d 0d 0a' ||
     fail "3. the theme file does not begin with the section in Windows-1252 and CR LF"
-timeout 5 xdotool windowfocus --sync "$editor" 2>/dev/null
+focus_window 3 "$editor"
 xdotool key Escape
-poll 10 sh -c "! xdotool search --name '^Éditeur de thèmes\$' >/dev/null 2>&1 || \
+poll "$kStepLimit" sh -c "! xdotool search --name '^Éditeur de thèmes\$' >/dev/null 2>&1 || \
     [ -z \"\$(xdotool search --onlyvisible --name '^Éditeur de thèmes\$' 2>/dev/null)\" ]" ||
-    fail "3. Esc did not close the editor"
+    fail "3. Esc did not close the editor within $kStepLimit s"
 pass "3. Shift+F10 on the editor's list, Return, a path typed: the theme file is written"
 
 # ---------------------------------------------------------------- 4. second start
@@ -100,26 +103,33 @@ pass "3. Shift+F10 on the editor's list, Return, a path typed: the theme file is
 import_box() { one_window_named "Importer des thèmes"; }
 "$prog_dir/cartapareil" "$exported" "$pictures" >"$work/second.log" 2>&1 &
 second_pid=$!
-poll 10 has_ended "$second_pid" || fail "4. the second start still runs after 10 s"
+poll "$kStepLimit" has_ended "$second_pid" ||
+    fail "4. the second start still runs after $kStepLimit s, with the windows: $(windows_of "$second_pid")"
 wait "$second_pid" || fail "4. the second start ended with a failure status: $(cat "$work/second.log")"
 second_pid=""
 is_running "$game_pid" || fail "4. the running game ended"
 # The running game asks: add the theme (Yes, the default), then, its name
 # being taken, add it as "Chiffres (2)" (Alt+A).
-poll 10 import_box || fail "4. the running game asked nothing about the theme file"
-timeout 5 xdotool windowfocus --sync "$found_window" 2>/dev/null
+poll "$kStepLimit" import_box ||
+    fail "4. the running game asked nothing about the theme file within $kStepLimit s; $(program_seen)"
+first_box="$found_window"
+focus_window 4 "$first_box"
 xdotool key Return
-sleep 0.5
-poll 10 import_box || fail "4. the running game did not ask about the name already taken"
-timeout 5 xdotool windowfocus --sync "$found_window" 2>/dev/null
+# The second question comes in a box of the same name, once the first has gone.
+other_import_box() { import_box && [ "$found_window" != "$first_box" ]; }
+poll "$kStepLimit" other_import_box ||
+    fail "4. the running game did not ask about the name already taken within $kStepLimit s; $(program_seen)"
+focus_window 4 "$found_window"
 xdotool key alt+a
-poll 10 grep -q '^Chiffres (2)=' "$prog_dir/Cartapareil.ini" ||
-    fail "4. \"Chiffres (2)\" was not written into the settings file"
-poll 10 test -d "$prog_dir/Mes photos" || fail "4. the folder was not added as a deck"
+poll "$kStepLimit" grep -q '^Chiffres (2)=' "$prog_dir/Cartapareil.ini" ||
+    fail "4. \"Chiffres (2)\" was not written into the settings file within $kStepLimit s"
+poll "$kStepLimit" test -d "$prog_dir/Mes photos" ||
+    fail "4. the folder was not added as a deck within $kStepLimit s"
 [ "$(find "$prog_dir/Mes photos" -name '*.png' | wc -l)" -eq 10 ] ||
     fail "4. the new deck does not hold the ten pictures"
 [ -z "$(find "$prog_dir" -maxdepth 1 -name '.ajout-*')" ] || fail "4. a temporary folder was left"
-sleep 0.5
+no_import_box() { [ -z "$(windows_named "Importer des thèmes")" ]; }
+poll "$kStepLimit" no_import_box || fail "4. a box \"Importer des thèmes\" stayed open for $kStepLimit s"
 open_game_list 4
 [ "$line_count" -eq 4 ] ||
     fail "4. the game list shows $line_count lines, expected 4 (with \"Chiffres (2)\" and \"Mes photos\")"
@@ -131,10 +141,12 @@ pass "4. a second start handed both paths over: the list now shows \"Chiffres (2
 
 "$prog_dir/cartapareil" "$work/absent.cartapareil" >"$work/third.log" 2>&1 &
 second_pid=$!
-poll 10 has_ended "$second_pid" || fail "5. the third start still runs after 10 s"
+poll "$kStepLimit" has_ended "$second_pid" ||
+    fail "5. the third start still runs after $kStepLimit s, with the windows: $(windows_of "$second_pid")"
 second_pid=""
-poll 10 one_window_named "Cartapareil" || fail "5. no message about the missing path"
-timeout 5 xdotool windowfocus --sync "$found_window" 2>/dev/null
+poll "$kStepLimit" one_window_named "Cartapareil" ||
+    fail "5. no message about the missing path within $kStepLimit s; $(program_seen)"
+focus_window 5 "$found_window"
 xdotool key Return
 pass "5. a missing path is told in the running game"
 
