@@ -51,11 +51,15 @@ DeckSettings ReadDeckSettings(const QString& folderPath) {
 
 bool WriteDeckSettings(const QString& folderPath, const DeckSettings& deckSettings,
                        settings::WriteFailure* failure) {
-    return settings::writeProfileStrings(
-        SettingsPath(folderPath), kDeckSettingsSection,
-        {{kPicturesAndWordsKey,
-          deckSettings.picturesAndWords ? QStringLiteral("1") : QStringLiteral("0")},
-         {kWordLanguageKey, deckSettings.wordLanguage}},
+    using settings::ProfileEdit;
+    const auto set = [](const QString& key, const QString& value) {
+        return ProfileEdit{ProfileEdit::Kind::SetKey, kDeckSettingsSection, key, value, {}};
+    };
+    return settings::editProfile(
+        SettingsPath(folderPath),
+        {set(kPicturesAndWordsKey,
+             deckSettings.picturesAndWords ? QStringLiteral("1") : QStringLiteral("0")),
+         set(kWordLanguageKey, deckSettings.wordLanguage)},
         failure);
 }
 
