@@ -17,7 +17,7 @@ SwitchAccess::SwitchAccess(frmMemory& window, QObject* parent)
     connect(m_scan, &SwitchScan::chosen, this, &SwitchAccess::chosen);
     connect(m_scan, &SwitchScan::rested, this, &SwitchAccess::rested);
     // The game moves on by itself too: a delay ends, the computer plays.
-    for (platform::Timer* timer : {window.tmrCache, window.tmrRobot}) {
+    for (platform::Timer* timer : {window.tmrCache, window.computer().tmrRobot}) {
         connect(timer, &platform::Timer::tick, this,
                 [this] { QTimer::singleShot(0, this, &SwitchAccess::followGame); });
     }
@@ -26,7 +26,7 @@ SwitchAccess::SwitchAccess(frmMemory& window, QObject* parent)
 void SwitchAccess::followGame() {
     if (!m_on)
         return;
-    const bool computer = m_window.isDealing() || m_window.computerIsToPlay();
+    const bool computer = m_window.isDealing() || m_window.computer().isToPlay();
     // A scan in progress goes on; one stopped for the computer, or on a
     // level the game has left, starts again.
     if (computer ? m_scan->count() > 0 : (m_scan->count() == 0 || !sameLevel(levelNow())))
@@ -82,7 +82,7 @@ void SwitchAccess::refresh() {
     if (!m_on)
         return;
     // The computer plays its own turn; the child's scan waits for it.
-    if (m_window.isDealing() || m_window.computerIsToPlay()) {
+    if (m_window.isDealing() || m_window.computer().isToPlay()) {
         m_scan->stop();
         m_outline->surround({});
         return;

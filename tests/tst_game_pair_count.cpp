@@ -254,7 +254,7 @@ private slots:
         auto& w = g.window();
         g.platform.dialogs.inputAnswers = {"paul", "Robot (fort)"};
         QTest::mouseClick(w.optJoueur[1], Qt::LeftButton);
-        QVERIFY(w.computerLevel().has_value());
+        QVERIFY(w.computer().level().has_value());
         QVERIFY(g.deal(kDeck));
         for (int step = 0; w.fraJeu->isEnabled(); ++step) {
             QVERIFY2(step < 200, "the game did not end");
@@ -262,9 +262,9 @@ private slots:
                 w.tmrCache_Timer();
                 continue;
             }
-            if (w.computerIsToPlay()) {
-                QVERIFY(w.tmrRobot->isEnabled());
-                w.tmrRobot_Timer();
+            if (w.computer().isToPlay()) {
+                QVERIFY(w.computer().tmrRobot->isEnabled());
+                w.computer().tmrRobot_Timer();
                 for (int cell = 0; cell < 20; ++cell)
                     QVERIFY(w.isCellInPlay(cell) || w.imgCase[cell]->isHidden());
                 continue;
