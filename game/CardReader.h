@@ -40,7 +40,7 @@ public:
     void setCardLanguage(int cell, const QString& language);
     QString cardLanguage(int cell) const {
         return cell >= 0 && cell < static_cast<int>(m_cardLanguages.size()) ? m_cardLanguages[cell]
-                                                                             : QString();
+                                                                            : QString();
     }
     // A card turned face up, named as its face is; a theme's card is read
     // in its list's language, any other in French.

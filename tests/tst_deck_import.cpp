@@ -8,9 +8,9 @@
 #include "platform/ProgressBox.h"
 #include "platform/SortedListBox.h"
 #include "settings/modReadWriteINI.h"
+#include "support/Files.h"
 #include "themes/ThemeImport.h"
 #include "themes/ThemeStore.h"
-#include "support/Files.h"
 
 #include <QPointer>
 #include <QProgressDialog>
@@ -192,6 +192,7 @@ private slots:
             QVERIFY(QDir().mkpath(settings));
         }
         w.xOpenPaths({source});
+        QVERIFY(settle(w.importer()));
         QVERIFY(g.platform.dialogs.messages.isEmpty());
         const QString copy = g.programDir() + "/Lecture/" + decks::kDeckSettingsFile;
         QCOMPARE(QFileInfo::exists(copy), copied);

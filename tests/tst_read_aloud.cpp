@@ -343,8 +343,10 @@ private slots:
         QTest::addColumn<bool>("themeCard");
         QTest::addColumn<QString>("face");
         QTest::addColumn<QString>("saidIn"); // none: nothing said
-        QTest::newRow("picture: French") << "en" << false << "chat"
+        QTest::newRow("picture: French") << "" << false << "chat"
                                          << "fr";
+        QTest::newRow("word card of an English deck") << "en" << false << "cat"
+                                                      << "en";
         QTest::newRow("theme card in English") << "en" << true << "cat"
                                                << "en";
         QTest::newRow("theme card without a language") << "" << true << "chat"

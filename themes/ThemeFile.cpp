@@ -292,6 +292,7 @@ ThemeImportPlan PlanThemeImport(
             written.insert(names.size());
             names.append(numbered);
             plan.entries.append({numbered, theme.value});
+            plan.languages.append(theme.languages);
             continue;
         }
         switch (ask(theme.name, numbered)) {

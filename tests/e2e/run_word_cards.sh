@@ -49,7 +49,7 @@ mkdir -p "$work/config/Cartapareil"
 printf '[General]\nNombreDePaires=3\n' >"$work/config/Cartapareil/Cartapareil.conf"
 pass "1. program folder with \"$kDeck\"; three pairs chosen in the run's own preferences"
 
-start_xvfb_or_skip 1600x1200x24
+start_xvfb_or_fail 1600x1200x24
 export XDG_RUNTIME_DIR="$runtime_dir"
 
 # ---------------------------------------------------------------- 2. deal
