@@ -6,6 +6,7 @@
 #include "decks/EntryKind.h"
 #include "decks/Names.h"
 #include "platform/Dialogs.h"
+#include "themes/LanguageMenu.h"
 #include "themes/ThemeLanguages.h"
 
 #include <QAction>
@@ -70,41 +71,16 @@ bool frmMemory::showDeckMenu(int line, const QPoint& globalPos) {
 
     QMenu* languages = m_deckMenu->addMenu(QStringLiteral("Langue des mots"));
     languages->setToolTipsVisible(true);
-    const std::optional<QStringList> answer = voiceLanguages();
-    const QStringList voices = answer.value_or(QStringList());
-    // The deck's own language and French are offered even without a voice,
-    // so that the menu always shows what is chosen.
-    QStringList codes = voices;
-    for (const QString& always : {current.wordLanguage, themes::kFrench}) {
-        if (!codes.contains(always))
-            codes.append(always);
-    }
-    if (voices.isEmpty()) {
-        QAction* none =
-            languages->addAction(answer ? QStringLiteral("Aucune voix n'est installée")
-                                        : QStringLiteral("Recherche des voix installées..."));
-        none->setEnabled(false);
-        languages->addSeparator();
-    }
-    auto* group = new QActionGroup(languages);
-    group->setExclusive(true);
-    for (const QString& code : themes::SortedByName(codes)) {
-        QAction* action = languages->addAction(themes::LanguageName(code));
-        action->setCheckable(true);
-        action->setChecked(code == current.wordLanguage);
-        action->setData(code);
-        if (!voices.contains(code))
-            action->setToolTip(QStringLiteral("Aucune voix n'est installée pour cette langue : "
-                                              "les mots de ce jeu restent muets."));
-        group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, folder, code] {
-            decks::DeckSettings changed = deckSettings(folder);
-            if (changed.wordLanguage == code)
-                return;
-            changed.wordLanguage = code;
-            setDeckSettings(folder, changed);
-        });
-    }
+    themes::FillLanguageMenu(*languages, voiceLanguages(), current.wordLanguage,
+                             QStringLiteral("Aucune voix n'est installée pour cette langue : "
+                                            "les mots de ce jeu restent muets."),
+                             [this, folder](const QString& code) {
+                                 decks::DeckSettings changed = deckSettings(folder);
+                                 if (changed.wordLanguage == code)
+                                     return;
+                                 changed.wordLanguage = code;
+                                 setDeckSettings(folder, changed);
+                             });
     m_deckMenu->popup(globalPos);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "themes/frmEditeur.h"
 
 #include "platform/SortedListBox.h"
+#include "themes/LanguageMenu.h"
 #include "themes/ThemeLanguages.h"
 
 #include <QAction>
@@ -88,7 +89,6 @@ void frmEditeur::addLanguageMenus(QMenu& menu) {
     const ThemeRecord* theme = currentTheme();
     const std::optional<QStringList> answer =
         m_host.voiceLanguages ? m_host.voiceLanguages() : std::optional<QStringList>(QStringList());
-    const QStringList voices = answer.value_or(QStringList());
     for (int list = 1; list <= 2; ++list) {
         QMenu* languages = menu.addMenu(QStringLiteral("Langue de la liste %1").arg(list));
         languages->setToolTipsVisible(true);
@@ -96,35 +96,10 @@ void frmEditeur::addLanguageMenus(QMenu& menu) {
             languages->setEnabled(false);
             continue;
         }
-        const QString current = ListLanguage(theme->sLanguages, list);
-        // The theme's own language and French are offered even without a
-        // voice, so that the menu always shows what is chosen.
-        QStringList codes = voices;
-        for (const QString& always : {current, kFrench}) {
-            if (!codes.contains(always))
-                codes.append(always);
-        }
-        if (voices.isEmpty()) {
-            QAction* none =
-                languages->addAction(answer ? QStringLiteral("Aucune voix n'est installée")
-                                            : QStringLiteral("Recherche des voix installées..."));
-            none->setEnabled(false);
-            languages->addSeparator();
-        }
-        auto* group = new QActionGroup(languages);
-        group->setExclusive(true);
-        for (const QString& code : SortedByName(codes)) {
-            QAction* action = languages->addAction(LanguageName(code));
-            action->setCheckable(true);
-            action->setChecked(code == current);
-            action->setData(code);
-            if (!voices.contains(code))
-                action->setToolTip(QStringLiteral("Aucune voix n'est installée pour cette langue : "
-                                                  "les cartes de cette liste restent muettes."));
-            group->addAction(action);
-            connect(action, &QAction::triggered, this,
-                    [this, list, code] { setListLanguage(list, code); });
-        }
+        FillLanguageMenu(*languages, answer, ListLanguage(theme->sLanguages, list),
+                         QStringLiteral("Aucune voix n'est installée pour cette langue : "
+                                        "les cartes de cette liste restent muettes."),
+                         [this, list](const QString& code) { setListLanguage(list, code); });
     }
 }
 
