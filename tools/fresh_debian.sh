@@ -22,6 +22,9 @@ source "$root/tools/packages.sh"
 install_missing debootstrap debian-archive-keyring git
 
 target="${1:-$(mktemp -d /var/tmp/cartapareil-debian.XXXXXX)}"
+# mktemp makes the folder for root alone, and it becomes the new system's "/":
+# the tests that act as another user (nobody) must be able to pass through it.
+chmod 755 "$target"
 mounted=()
 cleanup() {
   local i

@@ -24,7 +24,9 @@ test_packages=(
   dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl
-  dpkg-dev debhelper fakeroot lintian
+  # Building the Debian package: dpkg-checkbuilddeps also asks for the
+  # build-essential set, which a minimal system lacks.
+  build-essential dpkg-dev debhelper fakeroot lintian
 )
 
 install_missing() {

@@ -50,8 +50,9 @@ if [ -z "$player_uid" ] || ! command -v setpriv >/dev/null 2>&1; then
     skip "no unprivileged user nobody or no setpriv to play as an ordinary user"
 fi
 need_tools dpkg-buildpackage dh lintian desktop-file-validate appstreamcli xdotool import convert python3
-(cd "$root" && dpkg-checkbuilddeps) >/dev/null 2>&1 ||
-    fail "the build dependencies of debian/control are missing (tools/setup.sh installs them)"
+if ! missing_deps="$(cd "$root" && dpkg-checkbuilddeps 2>&1)"; then
+    fail "the build dependencies of debian/control are missing (tools/setup.sh installs them): $missing_deps"
+fi
 
 make_work deb
 # The player, another user, must reach the folders below.
