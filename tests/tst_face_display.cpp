@@ -123,13 +123,18 @@ private slots:
         board.turn(0);
         const QPixmap pending = board.display->pendingFace();
 
+        const qint64 back = board.back->picture().cacheKey();
+
         board.display->drop();
         QVERIFY(board.display->dealtFolder().isEmpty());
-        // The decode already running answers after the drop: nothing changes.
+        QCOMPARE(board.display->loader().remaining(), 0);
+        // The decode already running answers after the drop: nothing changes,
+        // neither the faces nor the back.
         board.decoder->finishAll();
         QCOMPARE(board.faces[0].cacheKey(), pending.cacheKey());
         QVERIFY(board.cells[0]->showsSameObject(pending));
-        QCOMPARE(board.display->loader().remaining(), 0);
+        QCOMPARE(board.back->picture().cacheKey(), back);
+        QCOMPARE(board.decoder->started.size(), 1);
     }
 
     void redrawReplacesEachPictureWhereItIsHeld() {
