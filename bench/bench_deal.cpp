@@ -18,6 +18,7 @@
 #include "decks/Folder.h"
 #include "decks/FolderDeal.h"
 #include "decks/Names.h"
+#include "game/FaceDisplay.h"
 #include "game/frmMemory.h"
 #include "platform/Pictures.h"
 #include "platform/Random.h"
@@ -237,7 +238,7 @@ int measureWindow(const QString& programDir) {
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            const auto& faces = window.faceLoader();
+            const auto& faces = window.faces().loader();
             if (faces.remaining() == 0 && faces.running() == 0) {
                 allMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
                 loop.quit();

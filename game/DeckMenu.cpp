@@ -1,11 +1,12 @@
 // A picture deck's own settings: "Images et mots" and "Langue des mots" in
 // the menu of its line in the game list, kept in a file inside its folder.
-#include "game/frmMemory.h"
+#include "game/DeckMenu.h"
 
 #include "about/ProgramInfo.h"
 #include "decks/EntryKind.h"
 #include "decks/Names.h"
 #include "platform/Dialogs.h"
+#include "platform/SortedListBox.h"
 #include "themes/LanguageMenu.h"
 #include "themes/ThemeLanguages.h"
 
@@ -18,95 +19,97 @@
 
 namespace game {
 
-std::optional<QStringList> frmMemory::voiceLanguages() {
-    return m_reader->voiceLanguages();
-}
+DeckMenu::DeckMenu(DeckMenuHost host, platform::IDialogs& dialogs, QWidget* window)
+    : QObject(window), m_host(std::move(host)), m_dialogs(dialogs), m_window(window) {}
 
-decks::DeckSettings frmMemory::deckSettings(const QString& folderPath) const {
+decks::DeckSettings DeckMenu::settings(const QString& folderPath) const {
     const QString key = QDir(folderPath).absolutePath();
-    const auto kept = m_deckSettingsForRun.constFind(key);
-    return kept != m_deckSettingsForRun.constEnd() ? *kept : decks::ReadDeckSettings(key);
+    const auto kept = m_settingsForRun.constFind(key);
+    return kept != m_settingsForRun.constEnd() ? *kept : decks::ReadDeckSettings(key);
 }
 
-void frmMemory::setDeckSettings(const QString& folderPath, const decks::DeckSettings& settings) {
+void DeckMenu::setSettings(const QString& folderPath, const decks::DeckSettings& settings) {
     const QString key = QDir(folderPath).absolutePath();
     if (decks::WriteDeckSettings(key, settings)) {
-        m_deckSettingsForRun.remove(key);
+        m_settingsForRun.remove(key);
         return;
     }
     // A shared folder the player cannot write to: the choice holds for this
     // run, and the player knows it will not travel with the folder.
-    m_deckSettingsForRun.insert(key, settings);
-    m_services.dialogs.messageBox(
-        this,
+    m_settingsForRun.insert(key, settings);
+    m_dialogs.messageBox(
+        m_window,
         QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être enregistré "
                        "avec le jeu « %1 » : son dossier ne peut pas être modifié.")
             .arg(QDir(key).dirName()),
         platform::kOkOnly | platform::kExclamation, about::kProgramTitle);
 }
 
-bool frmMemory::showDeckMenu(int line, const QPoint& globalPos) {
-    if (line < 0 || line >= lstDossiers->lineCount() || lstDossiers->lineData(line) != kFolderEntry)
+bool DeckMenu::show(int line, const QPoint& globalPos) {
+    platform::SortedListBox* list = m_host.list;
+    if (line < 0 || line >= list->lineCount() || list->lineData(line) != kFolderEntry)
         return false;
-    const QString name = decks::NameFromGameListLine(lstDossiers->lineText(line));
+    const QString name = decks::NameFromGameListLine(list->lineText(line));
     if (name.isEmpty())
         return false;
-    const QString folder = Dir1.path + "/" + name;
-    const decks::DeckSettings current = deckSettings(folder);
+    const QString folder = m_host.decksFolder() + "/" + name;
+    const decks::DeckSettings current = settings(folder);
 
-    if (m_deckMenu)
-        m_deckMenu->deleteLater();
-    m_deckMenu = new QMenu(this);
-    m_deckMenu->setToolTipsVisible(true);
-    QAction* words = m_deckMenu->addAction(QStringLiteral("Images et mots"));
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = new QMenu(m_window);
+    m_menu->setToolTipsVisible(true);
+    QAction* words = m_menu->addAction(QStringLiteral("Images et mots"));
     words->setCheckable(true);
     words->setChecked(current.picturesAndWords);
     words->setToolTip(
         QStringLiteral("Chaque paire : une image et une carte où son nom est écrit."));
     connect(words, &QAction::toggled, this, [this, folder](bool on) {
-        decks::DeckSettings changed = deckSettings(folder);
+        decks::DeckSettings changed = settings(folder);
         changed.picturesAndWords = on;
-        setDeckSettings(folder, changed);
+        setSettings(folder, changed);
     });
 
-    QMenu* languages = m_deckMenu->addMenu(QStringLiteral("Langue des mots"));
+    QMenu* languages = m_menu->addMenu(QStringLiteral("Langue des mots"));
     languages->setToolTipsVisible(true);
-    themes::FillLanguageMenu(*languages, voiceLanguages(), current.wordLanguage,
+    themes::FillLanguageMenu(*languages, m_host.voiceLanguages(), current.wordLanguage,
                              QStringLiteral("Aucune voix n'est installée pour cette langue : "
                                             "les mots de ce jeu restent muets."),
                              [this, folder](const QString& code) {
-                                 decks::DeckSettings changed = deckSettings(folder);
+                                 decks::DeckSettings changed = settings(folder);
                                  if (changed.wordLanguage == code)
                                      return;
                                  changed.wordLanguage = code;
-                                 setDeckSettings(folder, changed);
+                                 setSettings(folder, changed);
                              });
-    m_deckMenu->popup(globalPos);
+    m_menu->popup(globalPos);
     return true;
 }
 
-bool frmMemory::DeckMenu_ContextMenu(QContextMenuEvent* event) {
-    if (!lstDossiers->isVisible() || m_dealing)
+bool DeckMenu::contextMenuAsked(QContextMenuEvent* event) {
+    platform::SortedListBox* list = m_host.list;
+    if (!list->isVisible() || m_host.dealing())
         return false;
-    const int line = lstDossiers->lineNearest(event->pos());
-    if (line < 0 || lstDossiers->lineData(line) != kFolderEntry)
+    const int line = list->lineNearest(event->pos());
+    if (line < 0 || list->lineData(line) != kFolderEntry)
         return false;
-    lstDossiers->setCurrentRow(line);
-    return showDeckMenu(line, event->globalPos());
+    list->setCurrentRow(line);
+    return show(line, event->globalPos());
 }
 
-bool frmMemory::DeckMenu_KeyDown(QWidget* focus, QKeyEvent* event) {
+bool DeckMenu::keyPressed(QWidget* focus, QKeyEvent* event) {
+    platform::SortedListBox* list = m_host.list;
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool menuKey = event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier;
-    if ((!menuKey && !shiftF10) || focus != lstDossiers || !lstDossiers->isVisible() || m_dealing)
+    if ((!menuKey && !shiftF10) || focus != list || !list->isVisible() || m_host.dealing())
         return false;
-    const int line = lstDossiers->currentRow();
-    if (line < 0 || lstDossiers->lineData(line) != kFolderEntry)
+    const int line = list->currentRow();
+    if (line < 0 || list->lineData(line) != kFolderEntry)
         return false;
-    const QRect place = lstDossiers->visualItemRect(lstDossiers->item(line));
-    return showDeckMenu(line, lstDossiers->viewport()->mapToGlobal(place.center()));
+    const QRect place = list->visualItemRect(list->item(line));
+    return show(line, list->viewport()->mapToGlobal(place.center()));
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "decks/EntryKind.h"
 #include "decks/Names.h"
 #include "decks/PathImporter.h"
+#include "game/FaceDisplay.h"
 #include "platform/ProgramPaths.h"
 #include "themes/ThemeImport.h"
 #include "themes/frmEditeur.h"
@@ -120,7 +121,8 @@ void frmMemory::setUpImporter() {
     };
     host.gameRunning = [this] { return isGameRunning(); };
     host.deckInPlay = [this] {
-        return fraJeu->isEnabled() && m_state.lDeckKind == kFolderEntry ? m_dealtFolder : QString();
+        return fraJeu->isEnabled() && m_state.lDeckKind == kFolderEntry ? m_faces->dealtFolder()
+                                                                        : QString();
     };
     host.editorOpen = [this] { return m_editor && m_editor->isVisible(); };
     host.editorThemeNames = [this] {

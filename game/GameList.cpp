@@ -5,6 +5,7 @@
 #include "decks/EntryKind.h"
 #include "decks/Folder.h"
 #include "decks/Names.h"
+#include "game/EarGuide.h"
 #include "game/Messages.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Twips.h"
@@ -39,7 +40,7 @@ void frmMemory::xUpdateDossiers() {
 
     setMessageFore(kMsgWhite);
     lblMessage->setText(MsgStartPrompt(chkStart->text()));
-    earMessage(EarStep::StartPrompt);
+    m_earGuide->message(EarStep::StartPrompt);
     SetStartButtonFlashing(true);
     QApplication::restoreOverrideCursor();
 }

@@ -6,7 +6,9 @@
 #include "game/Accessible.h"
 #include "game/AccessibleTexts.h"
 #include "game/BoardLayout.h"
+#include "game/EarGuide.h"
 #include "game/FocusRing.h"
+#include "game/PairCount.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -143,7 +145,7 @@ void frmMemory::announceGameState() {
         view.scores[i] = m_state.aPlayers[i].iScore;
     }
     m_stateNotice->setText(GameStateText(view));
-    earMessage(EarStep::State);
+    m_earGuide->message(EarStep::State);
 }
 
 void frmMemory::setCardFaceName(int cell, const QString& name) {
@@ -152,8 +154,8 @@ void frmMemory::setCardFaceName(int cell, const QString& name) {
 
 void frmMemory::announceCardChanges() {
     // Only the cards in play are counted: "Carte 1" to the last one shown.
-    std::vector<CardView> board(cardCount());
-    for (int i = 0; i < cardCount(); ++i) {
+    std::vector<CardView> board(m_pairCount->cards());
+    for (int i = 0; i < m_pairCount->cards(); ++i) {
         board[i].faceName = m_faceNames[i];
         board[i].pairKey = imgCase[i]->tag;
         board[i].faceShown = cardRevealed(i);
@@ -165,12 +167,12 @@ void frmMemory::announceCardChanges() {
 
 void frmMemory::pressCard(int index) {
     // The same guards as a click: a disabled or hidden board refuses it.
-    if (isCellInPlay(index))
+    if (m_pairCount->isCellInPlay(index))
         imgCase[index]->press();
 }
 
 void frmMemory::focusCard(int index) {
-    if (!isCellInPlay(index))
+    if (!m_pairCount->isCellInPlay(index))
         return;
     const int previous = m_boardFocus;
     m_boardFocus = index;
@@ -180,7 +182,7 @@ void frmMemory::focusCard(int index) {
     if (imgCase[index]->isEnabled() && imgCase[index]->isVisible())
         imgCase[index]->setFocus(Qt::OtherFocusReason);
     updateFocusRing();
-    earCardReached(index);
+    m_earGuide->cardReached(index);
 }
 
 void frmMemory::openGameListFromKeyboard() {
@@ -357,10 +359,11 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
                 pressCard(i);
             return true;
         }
-        const int next = CardAfterKey(i, key, BoardShapeFor(m_pairCount), cardCount());
+        const int next =
+            CardAfterKey(i, key, BoardShapeFor(m_pairCount->pairs()), m_pairCount->cards());
         // An arrow against the board's edge knocks, and the card stays.
         if (next == i && key != Qt::Key_Home && key != Qt::Key_End) {
-            earEdgeKnock();
+            m_earGuide->edgeKnocked();
             return true;
         }
         if (next >= 0) {
@@ -371,7 +374,7 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
     }
 
     // After a deal by the mouse the focus rests off-screen: an arrow reaches the board.
-    if (CardAfterKey(0, key, BoardShapeFor(m_pairCount), cardCount()) >= 0 &&
+    if (CardAfterKey(0, key, BoardShapeFor(m_pairCount->pairs()), m_pairCount->cards()) >= 0 &&
         (focus == pctDummy || focus == this) && fraJeu->isEnabled() && fraJeu->isVisible()) {
         focusCard(m_boardFocus);
         return true;

@@ -1,8 +1,10 @@
 // Games of fewer pairs: the choice in the window menu, kept per user, and the
 // cards of the board that are in play.
-#include "game/frmMemory.h"
+#include "game/PairCount.h"
 
 #include "game/BoardLayout.h"
+#include "game/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/Preferences.h"
 
 #include <QAction>
@@ -18,50 +20,49 @@ const QString kChangeBetweenGames =
 
 } // namespace
 
-void frmMemory::setUpPairCount() {
+PairCount::PairCount(std::array<CardCell*, 20> cells, std::function<bool()> gameInPlay,
+                     platform::IDialogs& dialogs, QWidget* window)
+    : QObject(window), m_cells(cells), m_gameInPlay(std::move(gameInPlay)), m_dialogs(dialogs),
+      m_window(window) {
     const int remembered = platform::pairCountPreference(kDefaultPairCount);
-    m_pairCount = IsPairCountChoice(remembered) ? remembered : kDefaultPairCount;
+    m_pairs = IsPairCountChoice(remembered) ? remembered : kDefaultPairCount;
 
-    m_pairCountMenu = new QMenu(QStringLiteral("Nombre de paires"), this);
-    m_pairCountMenu->setToolTipsVisible(true);
-    auto* group = new QActionGroup(m_pairCountMenu);
+    m_menu = new QMenu(QStringLiteral("Nombre de paires"), window);
+    m_menu->setToolTipsVisible(true);
+    auto* group = new QActionGroup(m_menu);
     for (int pairs : PairCountChoices()) {
-        QAction* choice = m_pairCountMenu->addAction(QString::number(pairs));
+        QAction* choice = m_menu->addAction(QString::number(pairs));
         choice->setCheckable(true);
         choice->setData(pairs);
         group->addAction(choice);
         connect(choice, &QAction::triggered, this, [this, pairs] {
-            setPairCount(pairs);
-            updatePairCountMenu();
+            setPairs(pairs);
+            updateMenu();
         });
     }
-    LayOutBoard();
-    updatePairCountMenu();
+    layOut();
+    updateMenu();
 }
 
-bool frmMemory::isGameInPlay() const {
-    return m_dealing || fraJeu->isEnabled();
-}
-
-void frmMemory::updatePairCountMenu() {
-    const bool inPlay = isGameInPlay();
-    QAction* item = m_pairCountMenu->menuAction();
+void PairCount::updateMenu() {
+    const bool inPlay = m_gameInPlay();
+    QAction* item = m_menu->menuAction();
     item->setEnabled(!inPlay);
     item->setToolTip(inPlay ? kChangeBetweenGames : QString());
-    for (QAction* choice : m_pairCountMenu->actions())
-        choice->setChecked(choice->data().toInt() == m_pairCount);
+    for (QAction* choice : m_menu->actions())
+        choice->setChecked(choice->data().toInt() == m_pairs);
 }
 
-bool frmMemory::setPairCount(int pairs) {
-    if (!IsPairCountChoice(pairs) || isGameInPlay())
+bool PairCount::setPairs(int pairs) {
+    if (!IsPairCountChoice(pairs) || m_gameInPlay())
         return false;
-    if (pairs != m_pairCount) {
-        m_pairCount = pairs;
-        LayOutBoard();
+    if (pairs != m_pairs) {
+        m_pairs = pairs;
+        layOut();
     }
     if (!platform::rememberPairCount(pairs))
-        m_services.dialogs.messageBox(
-            this,
+        m_dialogs.messageBox(
+            m_window,
             QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être retenu "
                            "pour la prochaine fois : le dossier des préférences (~/.config) ne "
                            "peut pas être modifié."),
@@ -69,21 +70,19 @@ bool frmMemory::setPairCount(int pairs) {
     return true;
 }
 
-void frmMemory::LayOutBoard() {
-    const QList<QRect> places = CardPlaces(m_pairCount);
-    for (int cell = 0; cell < static_cast<int>(imgCase.size()); ++cell) {
+void PairCount::layOut() {
+    const QList<QRect> places = CardPlaces(m_pairs);
+    for (int cell = 0; cell < static_cast<int>(m_cells.size()); ++cell) {
         // A cell out of play is hidden: neither the mouse, the keys nor a
         // screen reader meet it.
         if (cell < places.size()) {
-            imgCase[cell]->setGeometry(places[cell]);
-            imgCase[cell]->show();
+            m_cells[cell]->setGeometry(places[cell]);
+            m_cells[cell]->show();
         } else {
-            imgCase[cell]->hide();
+            m_cells[cell]->hide();
         }
     }
-    // The board's Tab stop stays on a card in play.
-    if (!isCellInPlay(m_boardFocus))
-        focusCard(0);
+    emit laidOut();
 }
 
 } // namespace game

@@ -1,14 +1,12 @@
-// Played by ear and the black curtain: their items in the window's context
-// menu, and what the game says and plays at each step of play.
+// The window's side of playing by ear and of switch access: the cards as a
+// player meets them without seeing the board, and the switch-access item of
+// the window's context menu.
 #include "game/frmMemory.h"
 
 #include "decks/EntryKind.h"
-#include "game/Curtain.h"
-#include "game/EarPlay.h"
+#include "game/EarGuide.h"
 #include "game/SwitchAccess.h"
 #include "game/SwitchSettings.h"
-#include "platform/Preferences.h"
-#include "platform/Tones.h"
 #include "themes/ThemeLanguages.h"
 
 #include <QAction>
@@ -20,40 +18,26 @@
 
 namespace game {
 
-namespace {
-
-const QString kPlayByEar = QStringLiteral("Jouer à l'oreille");
-const QString kCurtain = QStringLiteral("Rideau noir");
-const QString kPlayByEarKey = QStringLiteral("JouerALOreille");
-
-} // namespace
+EarPlay* frmMemory::earPlay() const {
+    return m_earGuide->ear();
+}
 
 void frmMemory::setUpPlayByEar() {
-    m_ear = new EarPlay(m_services.speech, m_services.sound, this);
-    connect(m_reader, &CardReader::speechAnswered, this, &frmMemory::earSpeechAnswered);
-
-    m_playByEarAction = new QAction(kPlayByEar, this);
-    m_playByEarAction->setCheckable(true);
-    m_playByEarAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    m_playByEarAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(m_playByEarAction);
-    if (platform::preference(kPlayByEarKey, false).toBool()) {
-        m_playByEarAction->setChecked(true);
-        // Switched on once the window is up, so that start-up never waits
-        // for the speech service.
-        QTimer::singleShot(0, this, [this] {
-            if (m_playByEarAction->isChecked())
-                m_ear->setOn(true);
-        });
-    }
-    connect(m_playByEarAction, &QAction::toggled, this, &frmMemory::setPlayingByEar);
-
-    m_curtainAction = new QAction(kCurtain, this);
-    m_curtainAction->setCheckable(true);
-    m_curtainAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    m_curtainAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(m_curtainAction);
-    connect(m_curtainAction, &QAction::toggled, this, &frmMemory::setCurtainDrawn);
+    EarTable table;
+    table.covered = {fraJeu, lblChrono, lblScore, lblMessage, fraJoueurs};
+    table.gameList = lstDossiers;
+    table.message = [this](EarStep step) {
+        return step == EarStep::State ? m_stateNotice->text() : lblMessage->text();
+    };
+    table.notice = [this](const QString& text) { m_stateNotice->tell(text); };
+    table.card = [this](int cell) {
+        const CellPlace place = cellPlace(cell);
+        return EarCard{place.row,       place.column,      place.columns,
+                       cardSight(cell), m_faceNames[cell], m_reader->cardLanguage(cell)};
+    };
+    table.menuOpen = [this] { return m_windowMenu && m_windowMenu->isVisible(); };
+    m_earGuide = new EarGuide(std::move(table), m_services.speech, m_services.sound,
+                              m_services.dialogs, *m_reader, this);
 
     m_switchAction = new QAction(QStringLiteral("Accès par contacteur…"), this);
     m_switchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -64,80 +48,6 @@ void frmMemory::setUpPlayByEar() {
         // Read again once the window is up: start-up builds no scan.
         QTimer::singleShot(0, this, [this] { applySwitchChoice(switchChoicePreference()); });
     }
-
-    connect(lstDossiers, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && lstDossiers->isVisible()) {
-            EarFacts facts;
-            facts.text = lstDossiers->lineText(row);
-            m_ear->say(EarStep::ListLine, facts);
-        }
-    });
-}
-
-void frmMemory::addPlayByEarItems(QMenu* menu) {
-    menu->addAction(m_playByEarAction);
-    menu->addAction(m_curtainAction);
-    menu->addAction(m_switchAction);
-}
-
-void frmMemory::updatePlayByEarAction() {
-    // Only asked when the menu shows the item: the sound output and the
-    // speech service are not woken at start-up.
-    const QString missing = m_ear->missing();
-    m_playByEarAction->setEnabled(missing.isEmpty() || m_playByEarAction->isChecked());
-    m_playByEarAction->setToolTip(missing);
-}
-
-void frmMemory::setPlayingByEar(bool on) {
-    m_ear->setOn(on);
-    announceSwitch(kPlayByEar, on);
-    if (!platform::rememberPreference(kPlayByEarKey, on))
-        m_services.dialogs.messageBox(
-            this,
-            QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être retenu "
-                           "pour la prochaine fois : le dossier des préférences (~/.config) ne "
-                           "peut pas être modifié."),
-            platform::kOkOnly | platform::kExclamation, kPlayByEar);
-    // Turned off where nothing can be heard: the item goes grey again.
-    if (!on && m_windowMenu && m_windowMenu->isVisible())
-        updatePlayByEarAction();
-}
-
-void frmMemory::setCurtainDrawn(bool on) {
-    if (!m_curtain)
-        m_curtain =
-            new Curtain({fraJeu, lblChrono, lblScore, lblMessage, fraJoueurs}, lstDossiers, this);
-    m_curtain->setDrawn(on);
-    announceSwitch(kCurtain, on);
-}
-
-void frmMemory::announceSwitch(const QString& name, bool on) {
-    EarFacts facts;
-    facts.text = name;
-    facts.on = on;
-    const EarSaying saying = EarSpeech(EarStep::Switch, facts);
-    // A screen reader says it as a notice; otherwise the game's own voice.
-    if (m_ear->screenReaderActive())
-        m_stateNotice->tell(saying.text);
-    else
-        m_ear->announce(saying);
-}
-
-void frmMemory::earSpeechAnswered() {
-    if (m_ear)
-        m_ear->speechAnswered();
-}
-
-void frmMemory::earMessage(EarStep step) {
-    EarFacts facts;
-    facts.text = step == EarStep::State ? m_stateNotice->text() : lblMessage->text();
-    m_ear->say(step, facts);
-}
-
-void frmMemory::earGameChosen() {
-    EarFacts facts;
-    facts.text = m_state.sChosenName;
-    m_ear->say(EarStep::ListChosen, facts);
 }
 
 frmMemory::CellPlace frmMemory::cellPlace(int index) const {
@@ -165,45 +75,6 @@ CardSight frmMemory::cardSight(int index) const {
             return CardSight::Found;
     }
     return CardSight::Turned;
-}
-
-void frmMemory::earCardReached(int index) {
-    if (!m_ear->isOn())
-        return;
-    const CellPlace place = cellPlace(index);
-    m_ear->play(platform::cellTone(place.row, place.column, place.columns));
-    EarFacts facts;
-    facts.row = place.row;
-    facts.column = place.column;
-    facts.sight = cardSight(index);
-    facts.text = m_faceNames[index];
-    facts.language = m_reader->cardLanguage(index);
-    m_ear->say(EarStep::CardReached, facts);
-}
-
-void frmMemory::earCardTurned(int index) {
-    // Read aloud already says the face.
-    if (!m_ear->isOn() || readAloudAction()->isChecked())
-        return;
-    EarFacts facts;
-    facts.text = m_faceNames[index];
-    facts.language = m_reader->cardLanguage(index);
-    m_ear->say(EarStep::CardTurned, facts);
-}
-
-void frmMemory::earEdgeKnock() {
-    m_ear->play(platform::edgeKnockTone());
-}
-
-void frmMemory::earPairFound() {
-    m_ear->play(platform::pairFoundTone());
-}
-
-void frmMemory::earGameOver() {
-    m_ear->play(platform::endTone());
-    // Read aloud already says the final message.
-    if (!readAloudAction()->isChecked())
-        earMessage(EarStep::Final);
 }
 
 void frmMemory::showSwitchSettings() {

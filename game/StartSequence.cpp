@@ -7,10 +7,13 @@
 #include "decks/FolderDeal.h"
 #include "decks/Names.h"
 #include "decks/PictureWords.h"
-#include "decks/TextCard.h"
 #include "game/AccessibleTexts.h"
 #include "game/Colours.h"
+#include "game/DeckMenu.h"
+#include "game/EarGuide.h"
+#include "game/FaceDisplay.h"
 #include "game/Messages.h"
+#include "game/PairCount.h"
 #include "platform/Dialogs.h"
 #include "platform/Pictures.h"
 
@@ -57,7 +60,7 @@ void frmMemory::StartSequence() {
 
     if (!ResolveChoice())
         return;
-    earGameChosen();
+    m_earGuide->gameChosen(m_state.sChosenName);
 
     m_state.bChronoStarted = kFalse;
     fraJeu->setEnabled(false);
@@ -73,7 +76,7 @@ void frmMemory::StartSequence() {
     chkStart->setChecked(false);
 
     // No face of the game before may land on this one.
-    DropFaceDecoding();
+    m_faces->drop();
     for (int cell = 0; cell < 20; ++cell) {
         imgCase[cell]->tag.clear();
         m_state.aFaces[cell] = QPixmap();
@@ -82,43 +85,25 @@ void frmMemory::StartSequence() {
     m_services.random.seedFromTime();
 
     if (m_state.lDeckKind == kFolderEntry && !DealFolder()) {
-        AbandonStart(
-            MsgFolderTooSmall(),
-            QStringLiteral("Pas assez d'images dans « %1 » pour %2 paires.")
-                .arg(decks::AfterLastSeparator(File1.path, "/"), PairCountInWords(m_pairCount)));
+        AbandonStart(MsgFolderTooSmall(),
+                     QStringLiteral("Pas assez d'images dans « %1 » pour %2 paires.")
+                         .arg(decks::AfterLastSeparator(File1.path, "/"),
+                              PairCountInWords(m_pairCount->pairs())));
         return;
     }
     if (m_state.lDeckKind == kThemeEntry && !DealTheme()) {
         AbandonStart(MsgThemeTooSmall(),
                      QStringLiteral("Pas assez d'éléments différents dans « %1 » pour %2 paires.")
-                         .arg(ChosenThemeName(), PairCountInWords(m_pairCount)));
+                         .arg(ChosenThemeName(), PairCountInWords(m_pairCount->pairs())));
         return;
     }
 
-    imgDos->setPicture(imgDefautDos->picture());
-    m_backFile.clear();
-    m_backInBackground = false;
-    if (m_state.lDeckKind == kFolderEntry) {
-        const QString back = decks::FindBackFile(File1.names);
-        const QString path = m_dealtFolder + "/" + back;
-        if (!back.isEmpty() && decks::DecodesSlowly(path, decks::cardDeviceSize(m_pictureRatio))) {
-            // A large photo as the back is decoded first of all in the
-            // background; the board shows the default back until then.
-            m_backFile = back;
-            m_backInBackground = true;
-        } else if (!back.isEmpty()) {
-            // A back that cannot be decoded leaves the default back in place.
-            const QPixmap picture = decks::LoadBackPicture(path, m_pictureRatio);
-            if (!picture.isNull()) {
-                imgDos->setPicture(picture);
-                m_backFile = back;
-            }
-        }
-    }
+    m_faces->showBack(m_state.lDeckKind == kFolderEntry ? decks::FindBackFile(File1.names)
+                                                        : QString());
     for (m_state.iLoop = 0; m_state.iLoop < 20; ++m_state.iLoop)
         imgCase[m_state.iLoop]->setPicture(imgDos->picture());
     if (m_state.lDeckKind == kFolderEntry)
-        StartFaceDecoding(m_backInBackground);
+        m_faces->startDecoding();
 
     fraJeu->show();
     tmrCache->setEnabled(false);
@@ -151,10 +136,10 @@ void frmMemory::StartSequence() {
 }
 
 bool frmMemory::DealFolder() {
-    const decks::DeckSettings deck = deckSettings(File1.path);
+    const decks::DeckSettings deck = m_deckMenu->settings(File1.path);
     const decks::FolderDeal deal = decks::DealFolder(
         File1.path, File1.names, m_services.random, [] { QCoreApplication::processEvents(); },
-        m_pairCount, deck.picturesAndWords);
+        m_pairCount->pairs(), deck.picturesAndWords);
     m_state.lElementCount = static_cast<std::int32_t>(deal.elementCount);
     if (!deal.complete)
         return false;
@@ -168,28 +153,24 @@ bool frmMemory::DealFolder() {
             files.append(file);
     }
     // A word card is drawn at once: it needs no file decoded.
-    m_drawnWords.clear();
     for (int cell = 0; cell < decks::kCellCount; ++cell) {
         imgCase[cell]->tag = deal.tags[cell];
         // The picture's card says what it shows, the word card its word: the same name.
         setCardFaceName(cell, FaceNameOfPictureFile(deal.faceFiles[cell]));
         m_state.sCurrentName = deal.tags[cell];
-        if (deck.picturesAndWords && isCellInPlay(cell))
+        if (deck.picturesAndWords && m_pairCount->isCellInPlay(cell))
             m_reader->setCardLanguage(cell, deck.wordLanguage);
         if (deal.wordCards[cell]) {
-            m_faceFileOfCell[cell] = -1;
-            const QString word = decks::PictureWord(deal.faceFiles[cell]);
-            m_state.aFaces[cell] = decks::DrawWordCard(word, m_pictureRatio);
-            m_drawnWords.emplace_back(cell, word);
+            m_state.aFaces[cell] =
+                m_faces->drawWordCard(cell, decks::PictureWord(deal.faceFiles[cell]));
         } else {
-            m_faceFileOfCell[cell] = static_cast<int>(files.indexOf(deal.faceFiles[cell]));
+            m_faces->setFaceFile(cell, static_cast<int>(files.indexOf(deal.faceFiles[cell])));
         }
     }
-    // Decoded once the back is known (StartFaceDecoding). The folder is kept
+    // Decoded once the back is known (startDecoding). The folder is kept
     // apart: File1 moves on with every scan of the program's folder, and a
     // game's faces are drawn again from its own folder long after the deal.
-    m_dealtFolder = File1.path;
-    m_faceFiles = files;
+    m_faces->dealFolder(File1.path, files);
     return true;
 }
 
@@ -197,7 +178,7 @@ void frmMemory::AbandonStart(const QString& shortReason, const QString& reason) 
     // The chosen deck cannot give ten pairs: back to the idle board, saying
     // why on the line, and in a box with the deck's name, which a random
     // choice did not show.
-    DropFaceDecoding();
+    m_faces->drop();
     ShowDefaultBacks();
     fraJeu->show();
     fraJoueurs->setEnabled(true);

@@ -2,8 +2,9 @@
 // faces of the pairs that the deal chose.
 #include "game/frmMemory.h"
 
-#include "decks/TextCard.h"
 #include "decks/ThemeDeal.h"
+#include "game/FaceDisplay.h"
+#include "game/PairCount.h"
 #include "platform/Colour.h"
 #include "themes/ThemeLanguages.h"
 #include "themes/ThemeLook.h"
@@ -63,7 +64,7 @@ bool frmMemory::DealTheme() {
     ApplyThemeFontToCard();
 
     const decks::ThemeDeal deal = decks::DealTheme(
-        theme, m_services.random, [] { QCoreApplication::processEvents(); }, m_pairCount);
+        theme, m_services.random, [] { QCoreApplication::processEvents(); }, m_pairCount->pairs());
     m_state.lElementCount = static_cast<std::int32_t>(deal.elementCount);
     m_state.bAlreadyOnBoard = deal.alreadyOnBoard ? kTrue : kFalse;
     if (!deal.complete)
@@ -72,29 +73,26 @@ bool frmMemory::DealTheme() {
     const QColor firstColour = CardColour(themes::FirstColourPart(theme.sColours));
     const QColor secondColour = CardColour(themes::SecondColourPart(theme.sColours));
     // What each card shows is kept, to draw it again for a screen of another density.
-    m_textFont = pctCarte->font();
-    m_drawnTexts.clear();
+    m_faces->dealTexts(pctCarte->font());
     for (const decks::ThemePair& pair : deal.pairs) {
         m_state.sCurrentName = pair.element;
-        pctCarte->setForeColor(firstColour);
-        decks::DrawTextCard(*imgDefautFace, *pctCarte, m_state.sCurrentName, m_pictureRatio);
+        m_state.aFaces[pair.firstCell] =
+            m_faces->drawTextCard(pair.firstCell, m_state.sCurrentName, firstColour);
         imgCase[pair.firstCell]->tag = pair.element;
-        m_state.aFaces[pair.firstCell] = pctCarte->picture();
         imgCase[pair.secondCell]->tag = pair.element;
         setCardFaceName(pair.firstCell, pair.element);
         setCardFaceName(pair.secondCell, deal.withPartners ? pair.partnerText : pair.element);
         m_reader->setCardLanguage(pair.firstCell, themes::ListLanguage(theme.sLanguages, 1));
         m_reader->setCardLanguage(
             pair.secondCell, themes::ListLanguage(theme.sLanguages, deal.withPartners ? 2 : 1));
-        m_drawnTexts.push_back({pair.firstCell, m_state.sCurrentName, firstColour});
-        m_drawnTexts.push_back({pair.secondCell, m_state.sCurrentName, firstColour});
-        if (deal.withPartners) {
-            pctCarte->setForeColor(secondColour);
-            decks::DrawTextCard(*imgDefautFace, *pctCarte, pair.partnerText, m_pictureRatio);
-            m_drawnTexts.back() = {pair.secondCell, pair.partnerText, secondColour};
-        }
         // Without a list 2 both cells share the one picture.
-        m_state.aFaces[pair.secondCell] = pctCarte->picture();
+        if (deal.withPartners) {
+            m_state.aFaces[pair.secondCell] =
+                m_faces->drawTextCard(pair.secondCell, pair.partnerText, secondColour);
+        } else {
+            m_faces->keepTextCard(pair.secondCell, m_state.sCurrentName, firstColour);
+            m_state.aFaces[pair.secondCell] = m_state.aFaces[pair.firstCell];
+        }
     }
     return true;
 }

@@ -4,7 +4,10 @@
 
 #include "decks/EntryKind.h"
 #include "game/Colours.h"
+#include "game/EarGuide.h"
+#include "game/FaceDisplay.h"
 #include "game/Messages.h"
+#include "game/PairCount.h"
 #include "platform/Conversions.h"
 
 namespace game {
@@ -35,7 +38,7 @@ ComputerTable frmMemory::computerTable() {
     table.listOpen = [this] { return lstDossiers->isVisible(); };
     table.cellsFaceDown = [this] {
         QList<int> cells;
-        for (int cell = 0; cell < cardCount(); ++cell) {
+        for (int cell = 0; cell < m_pairCount->cards(); ++cell) {
             if (IsFaceDown(cell))
                 cells.append(cell);
         }
@@ -75,10 +78,9 @@ void frmMemory::imgCase_Click(int index) {
         m_computer->cardShown(index, imgCase[index]->tag);
     // A card turned before its face is decoded shows the pending face; its
     // face is decoded next.
-    if (imgCase[index]->showsSameObject(m_pendingFace))
-        m_faceLoader->prioritise(m_faceFileOfCell[index]);
+    m_faces->cardTurned(index);
     m_reader->cardTurned(index, m_faceNames[index], m_state.lDeckKind == kThemeEntry);
-    earCardTurned(index);
+    m_earGuide->cardTurned(index);
     ++m_state.iTurnedInAttempt;
     if (m_state.iTurnedInAttempt == 1) {
         m_state.iFirstCard = static_cast<std::int16_t>(index);
@@ -95,7 +97,7 @@ void frmMemory::imgCase_Click(int index) {
         setMessageFore(kMsgRed);
         lblMessage->setText(MsgMiss(m_services.random));
         m_state.bLastMissed = kTrue;
-        earMessage(EarStep::Verdict);
+        m_earGuide->message(EarStep::Verdict);
         tmrCache->setEnabled(true);
         return;
     }
@@ -103,7 +105,7 @@ void frmMemory::imgCase_Click(int index) {
     setMessageBack(kMsgDarkGreen);
     ++m_state.iPairsFound;
     auto& player = m_state.aPlayers[m_state.iCurrentPlayer];
-    if (m_state.iPairsFound == m_pairCount - 1) {
+    if (m_state.iPairsFound == m_pairCount->pairs() - 1) {
         ++player.iScore;
         ShowPlayerScore(m_state.iCurrentPlayer);
         tmrChrono->setEnabled(false);
@@ -124,13 +126,13 @@ void frmMemory::imgCase_Click(int index) {
             }
         }
         m_reader->gameEnded(lblMessage->text());
-        earGameOver();
+        m_earGuide->gameOver();
         StopGame(false);
         return;
     }
     lblMessage->setText(MsgPairFound(m_services.random));
-    earPairFound();
-    earMessage(EarStep::Verdict);
+    m_earGuide->pairFound();
+    m_earGuide->message(EarStep::Verdict);
     ++player.iScore;
     ShowPlayerScore(m_state.iCurrentPlayer);
     m_state.bLastMissed = kFalse;
@@ -159,7 +161,7 @@ void frmMemory::tmrCache_Timer() {
             [this](const QString& name) { return MsgPlaysAgain(m_services.random, name); },
             m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
     }
-    earMessage(EarStep::Turn);
+    m_earGuide->message(EarStep::Turn);
     SetPlayerBlinking(true);
     m_computer->takeTurnIfDue();
 }
@@ -181,7 +183,7 @@ void frmMemory::StopGame(bool bReset) {
     HighlightCurrentPlayer();
     if (bReset) {
         // The stopped game's faces are no longer wanted.
-        DropFaceDecoding();
+        m_faces->drop();
         ShowDefaultBacks();
         lblChrono->setText(QStringLiteral("00:00"));
         lblScore->setText(QStringLiteral("00"));

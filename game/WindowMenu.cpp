@@ -2,6 +2,9 @@
 // a right click, the menu key or Shift+F10.
 #include "game/frmMemory.h"
 
+#include "game/EarGuide.h"
+#include "game/PairCount.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -18,12 +21,14 @@ void frmMemory::showWindowMenu(const QPoint& globalPos) {
         m_windowMenu = new QMenu(this);
         m_windowMenu->setToolTipsVisible(true);
         m_windowMenu->addAction(m_reader->action());
-        m_windowMenu->addMenu(m_pairCountMenu);
-        addPlayByEarItems(m_windowMenu);
+        m_windowMenu->addMenu(m_pairCount->menu());
+        m_windowMenu->addAction(m_earGuide->action());
+        m_windowMenu->addAction(m_earGuide->curtainAction());
+        m_windowMenu->addAction(m_switchAction);
     }
     m_reader->menuOpening();
-    updatePairCountMenu();
-    updatePlayByEarAction();
+    m_pairCount->updateMenu();
+    m_earGuide->menuOpening();
     m_windowMenu->popup(globalPos);
 }
 

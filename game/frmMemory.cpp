@@ -5,7 +5,10 @@
 #include "decks/TextCard.h"
 #include "game/Accessible.h"
 #include "game/Colours.h"
+#include "game/DeckMenu.h"
+#include "game/FaceDisplay.h"
 #include "game/Messages.h"
+#include "game/PairCount.h"
 #include "platform/Artwork.h"
 #include "platform/BorderedLabel.h"
 #include "platform/Colour.h"
@@ -62,15 +65,27 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
     // Before any control exists, so that Qt builds each one's accessible object right.
     a11y::installFactory();
     app::sAppPath = QDir(programDirectory).absolutePath();
-    m_pictureRatio = devicePixelRatioF();
-    m_faceLoader = new decks::FaceLoader(this);
     m_computer = new ComputerOpponent(m_services.random, computerTable(), this);
     setUpImporter();
     buildControls();
+    m_faces =
+        new FaceDisplay({&m_state.aFaces, imgCase, imgDos, imgDefautDos, imgDefautFace, pctCarte},
+                        devicePixelRatioF(), this);
+    ShowPlayerPictures();
+    m_deckMenu =
+        new DeckMenu({lstDossiers, [this] { return Dir1.path; }, [this] { return m_dealing; },
+                      [this] { return m_reader->voiceLanguages(); }},
+                     m_services.dialogs, this);
+    m_pairCount = new PairCount(
+        imgCase, [this] { return m_dealing || fraJeu->isEnabled(); }, m_services.dialogs, this);
+    connect(m_pairCount, &PairCount::laidOut, this, [this] {
+        // The board's Tab stop stays on a card in play.
+        if (!m_pairCount->isCellInPlay(m_boardFocus))
+            focusCard(0);
+    });
     connectEvents();
     setUpKeyboardAndSpeech();
     m_reader = new CardReader(m_services.speech, m_services.dialogs, this);
-    setUpPairCount();
     setUpPlayByEar();
 }
 
@@ -147,7 +162,6 @@ void frmMemory::buildControls() {
         optJoueur[i]->setCursor(hand);
         optJoueur[i]->setFocusPolicy(Qt::NoFocus);
     }
-    ShowPlayerPictures();
     // The outlines are drawn around the buttons, above them.
     shpJoueur[0]->raise();
     shpJoueur[1]->raise();
@@ -193,12 +207,12 @@ void frmMemory::buildControls() {
 
     imgDefautDos = new platform::ImageCell(this);
     imgDefautDos->setGeometry(twipsRect(3960, 330, 1695, 1695));
-    imgDefautDos->setPicture(platform::builtinCardBack(m_pictureRatio));
+    imgDefautDos->setPicture(platform::builtinCardBack(devicePixelRatioF()));
     imgDefautDos->hide();
     imgDefautFace = new platform::ImageCell(this);
     imgDefautFace->setGeometry(twipsRect(5280, 330, 1635, 1635));
     imgDefautFace->setFrameShape(QFrame::NoFrame);
-    imgDefautFace->setPicture(platform::builtinCardFace(m_pictureRatio));
+    imgDefautFace->setPicture(platform::builtinCardFace(devicePixelRatioF()));
     imgDefautFace->hide();
     imgDos = new platform::ImageCell(this);
     imgDos->setGeometry(twipsRect(0, 660, 1695, 1695));
@@ -247,21 +261,9 @@ void frmMemory::Form_Load() {
     m_state.sngTwipsPerPixelX = platform::kTwipsPerPixel;
     m_state.sngTwipsPerPixelY = platform::kTwipsPerPixel;
 
-    // A default picture that cannot be decoded leaves the built-in one in place.
     // Drawn at the screen's density, which the shown window now knows.
     RedrawAtRatio(devicePixelRatioF());
-    const auto loadDefault = [this](platform::ImageCell* target, const QString& path, bool back,
-                                    QString& taken) {
-        if (!QFileInfo::exists(path))
-            return;
-        const QPixmap picture = LoadDefaultPicture(path, back);
-        if (!picture.isNull()) {
-            target->setPicture(picture);
-            taken = path;
-        }
-    };
-    loadDefault(imgDefautDos, app::sAppPath + "/dos_defaut.jpg", true, m_defaultBackPath);
-    loadDefault(imgDefautFace, app::sAppPath + "/face_defaut.jpg", false, m_defaultFacePath);
+    m_faces->loadDefaults(app::sAppPath);
     new platform::ScreenRatioWatch(this, [this](qreal ratio) { RedrawAtRatio(ratio); });
 
     m_smoothing.atStartUp();
@@ -374,12 +376,12 @@ themes::frmEditeur& frmMemory::editor() {
         themes::EditorHost host;
         host.LoadThemes = [this] { LoadThemes(); };
         host.xUpdateDossiers = [this] { xUpdateDossiers(); };
-        host.facePicture = [this](qreal ratio) { return DefaultFacePicture(ratio); };
+        host.facePicture = [this](qreal ratio) { return m_faces->defaultFace(ratio); };
         host.voiceLanguages = [this] { return m_reader->voiceLanguages(); };
         m_editor = new themes::frmEditeur(m_services.dialogs, host, this);
         editorThemeList = m_editor;
         setUpThemeFileCommands(*m_editor);
-        m_editor->imgDefautFace->setPicture(DefaultFacePicture(m_editor->pictureRatio()));
+        m_editor->imgDefautFace->setPicture(m_faces->defaultFace(m_editor->pictureRatio()));
         m_editor->clearFontNames();
         for (const QString& family : m_fontNames)
             m_editor->addFontName(family);
@@ -448,7 +450,7 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this &&
             (SwitchAccess_KeyDown(widget, static_cast<QKeyEvent*>(event)) ||
-             DeckMenu_KeyDown(widget, static_cast<QKeyEvent*>(event))))
+             m_deckMenu->keyPressed(widget, static_cast<QKeyEvent*>(event))))
             return true;
         if (widget && widget->window() == this &&
             WindowMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
@@ -463,7 +465,7 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::ContextMenu:
         if (watched == lstDossiers->viewport() &&
-            DeckMenu_ContextMenu(static_cast<QContextMenuEvent*>(event)))
+            m_deckMenu->contextMenuAsked(static_cast<QContextMenuEvent*>(event)))
             return true;
         break;
     case QEvent::Hide:
@@ -551,7 +553,7 @@ void frmMemory::closeEvent(QCloseEvent* event) {
     tmrFlash->setEnabled(false);
     tmrJoueur->setEnabled(false);
     // Nothing of the game is decoded any more once its window is closed.
-    DropFaceDecoding();
+    m_faces->drop();
     m_state.lSmoothingParam = 0;
     m_smoothing.atShutdown();
     event->accept();

@@ -13,18 +13,13 @@
 #include "platform/Timer.h"
 #include "themes/ThemeStore.h"
 
-#include "decks/DeckSettings.h"
-#include "decks/FaceLoader.h"
-
 #include <QFrame>
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class frmMessageBox;
@@ -44,9 +39,12 @@ class frmEditeur;
 
 namespace game {
 
-class Curtain;
+class DeckMenu;
+class EarGuide;
 class EarPlay;
+class FaceDisplay;
 class FocusRing;
+class PairCount;
 class SwitchAccess;
 class frmContacteur;
 struct SwitchChoice;
@@ -81,6 +79,11 @@ public:
     void LoadThemes();
     void ApplyThemeFontToCard();
     void SetCardFontStyle(bool bBold, bool bItalic, bool bUnderline);
+    // Draws every picture of the window again at a device pixel ratio (the
+    // window moved to a screen of another density): the board's, each replaced
+    // everywhere it is held, so that a card face down stays face down, and the
+    // mode buttons'.
+    void RedrawAtRatio(qreal ratio);
 
     // Event handlers.
     void imgCase_Click(int index);
@@ -129,6 +132,14 @@ public:
     // The computer as player 2: none unless chosen in player 2's box. While it
     // is to play the child's clicks are ignored.
     ComputerOpponent& computer() const { return *m_computer; }
+    // The faces of the game and the board's pictures at the screen's density.
+    FaceDisplay& faces() const { return *m_faces; }
+    // Games of fewer pairs, chosen in the window's menu.
+    PairCount& pairCount() const { return *m_pairCount; }
+    // Picture decks' own settings and their menu in the game list.
+    DeckMenu& deckMenu() const { return *m_deckMenu; }
+    // Played by ear and the black curtain, switched in the window's menu.
+    EarGuide& earGuide() const { return *m_earGuide; }
 
     GameState& state() { return m_state; }
     const GameState& state() const { return m_state; }
@@ -226,72 +237,6 @@ private:
     void setMessageFore(std::int32_t fore);
     std::int32_t markerColour(int player) const;
 
-    // Faces decoded in the background and pictures drawn at the screen's
-    // device pixel ratio (FaceDisplay.cpp).
-public:
-    // The face decoder of folder deals; tests put a scripted one in.
-    void setFaceDecoder(std::unique_ptr<decks::IFaceDecoder> decoder);
-    decks::FaceLoader& faceLoader() { return *m_faceLoader; }
-    // What a turned card shows until its face is decoded: one picture object
-    // per game, never the back.
-    const QPixmap& pendingFace() const { return m_pendingFace; }
-    // The device pixel ratio the window's own pictures are drawn at.
-    qreal pictureRatio() const { return m_pictureRatio; }
-    // Draws every picture of the window again at a device pixel ratio (the
-    // window moved to a screen of another density): backs, faces turned or
-    // not, the defaults and the mode buttons, each replaced everywhere it is
-    // held, so that a card face down stays face down.
-    void RedrawAtRatio(qreal ratio);
-
-    // Games of fewer pairs (PairCount.cpp).
-public:
-    // The pairs a game deals: 3, 4, 5, 6, 8 or 10. Only the first 2 x pairs
-    // cells are in play, laid out as a block in the middle of the board; the
-    // others are hidden.
-    int pairCount() const { return m_pairCount; }
-    int cardCount() const { return 2 * m_pairCount; }
-    bool isCellInPlay(int cell) const { return cell >= 0 && cell < cardCount(); }
-    // Between games only: false, and nothing changed, during a game or for a
-    // count that is not a choice. The choice is remembered for the next start.
-    bool setPairCount(int pairs);
-    // "Nombre de paires", the window menu's sub-menu.
-    QMenu* pairCountMenu() const { return m_pairCountMenu; }
-
-private:
-    void setUpPairCount();
-    void LayOutBoard();
-    void updatePairCountMenu();
-    bool isGameInPlay() const;
-
-    int m_pairCount = 10;
-    QMenu* m_pairCountMenu = nullptr;
-
-    // Picture decks' own settings and their menu in the game list (DeckMenu.cpp).
-public:
-    // The settings of the picture deck in a folder: its file's, or what was
-    // chosen during this run when its file could not be written.
-    decks::DeckSettings deckSettings(const QString& folderPath) const;
-    // Changes a deck's settings, as its menu does: written in its folder, or,
-    // when the folder cannot be written, told and kept for the run.
-    void setDeckSettings(const QString& folderPath, const decks::DeckSettings& settings);
-    // Opens the menu of the picture deck on a line of the open game list,
-    // without waiting; false (no menu) for any other line.
-    bool showDeckMenu(int line, const QPoint& globalPos);
-    // The last deck menu opened; none before.
-    QMenu* deckMenu() const { return m_deckMenu; }
-    // The languages the speech service has voices for; nothing while it is
-    // still being asked.
-    std::optional<QStringList> voiceLanguages();
-
-private:
-    bool DeckMenu_KeyDown(QWidget* focus, QKeyEvent* event);
-    bool DeckMenu_ContextMenu(QContextMenuEvent* event);
-
-    QMenu* m_deckMenu = nullptr;
-    QHash<QString, decks::DeckSettings> m_deckSettingsForRun;
-    // Word cards of the game in play, to draw again at another density.
-    std::vector<std::pair<int, QString>> m_drawnWords;
-
     // The window's context menu (WindowMenu.cpp), which holds the switch of
     // cards read aloud.
 public:
@@ -313,15 +258,10 @@ private:
 
     // Played by ear, the black curtain and switch access (PlayByEar.cpp,
     // SwitchAccess.cpp): items of the window's context menu, each with its
-    // key shortcut.
+    // key shortcut. The switch access and the scan read the board through
+    // cellPlace() and earPlay().
 public:
-    // "Jouer à l'oreille": remembered for the player.
-    QAction* playByEarAction() const { return m_playByEarAction; }
-    // "Rideau noir": for this run of the program only.
-    QAction* curtainAction() const { return m_curtainAction; }
-    EarPlay* earPlay() const { return m_ear; }
-    // None until the curtain is first drawn.
-    Curtain* curtain() const { return m_curtain; }
+    EarPlay* earPlay() const;
     // Where a card sits on the board as dealt: its row and column among the
     // cells shown, and how many columns there are.
     struct CellPlace {
@@ -343,62 +283,14 @@ public:
 private:
     void setUpPlayByEar();
     bool SwitchAccess_KeyDown(QWidget* focus, QKeyEvent* event);
-    void addPlayByEarItems(QMenu* menu);
-    void updatePlayByEarAction();
-    void setPlayingByEar(bool on);
-    void setCurtainDrawn(bool on);
-    // A way of playing switched on or off, said aloud.
-    void announceSwitch(const QString& name, bool on);
-    void earSpeechAnswered();
-    void earMessage(EarStep step);
-    void earGameChosen();
-    void earCardReached(int index);
-    void earCardTurned(int index);
-    void earEdgeKnock();
-    void earPairFound();
-    void earGameOver();
     CardSight cardSight(int index) const;
 
-    QAction* m_playByEarAction = nullptr;
-    QAction* m_curtainAction = nullptr;
-    EarPlay* m_ear = nullptr;
-    Curtain* m_curtain = nullptr;
     QAction* m_switchAction = nullptr;
     SwitchAccess* m_switchAccess = nullptr;
     frmContacteur* m_switchDialog = nullptr;
 
 private:
-    struct DrawnText {
-        int cell = 0;
-        QString text;
-        QColor colour;
-    };
-    void StartFaceDecoding(bool withBack);
-    // Queues the decodes of the dealt faces (and of the folder's back) at that ratio.
-    void DecodeDealtPictures(qreal ratio, bool withBack);
-    void ShowDecodedFace(int file, QImage image);
-    void ShowDecodedBack(QImage image);
-    void DropFaceDecoding();
-    void ReplacePictureEverywhere(const QPixmap& old, const QPixmap& replacement);
-    // At the window's own ratio unless told another.
-    QPixmap LoadDefaultPicture(const QString& path, bool back, qreal ratio = 0) const;
-    // The default face at a ratio: the one shown at the window's own ratio,
-    // otherwise drawn again from its file or the built-in one.
-    QPixmap DefaultFacePicture(qreal ratio) const;
     void ShowPlayerPictures();
-
-    decks::FaceLoader* m_faceLoader = nullptr;
-    qreal m_pictureRatio = 1;
-    QPixmap m_pendingFace;
-    std::array<int, 20> m_faceFileOfCell{};
-    QString m_dealtFolder;           // folder deal: where the faces and the back come from
-    QStringList m_faceFiles;         // folder deal: the files decoded, in that folder
-    QString m_backFile;              // folder deal: the back's file, or none
-    bool m_backInBackground = false; // it is decoded with the faces
-    QString m_defaultBackPath;       // "dos_defaut.jpg" when it was taken, or none
-    QString m_defaultFacePath;       // "face_defaut.jpg" when it was taken, or none
-    QFont m_textFont;                // theme deal: the card font and each card's text
-    std::vector<DrawnText> m_drawnTexts;
 
     GameState m_state;
     platform::Services m_services;
@@ -410,6 +302,10 @@ private:
     bool m_dealing = false;
 
     ComputerOpponent* m_computer = nullptr;
+    FaceDisplay* m_faces = nullptr;
+    PairCount* m_pairCount = nullptr;
+    DeckMenu* m_deckMenu = nullptr;
+    EarGuide* m_earGuide = nullptr;
 
     std::array<QString, 20> m_faceNames;
     // Where the game's state is said when asked for; never shown.

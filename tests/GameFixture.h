@@ -5,6 +5,10 @@
 // play cards through the window's own controls.
 
 #include "decks/Names.h"
+#include "game/DeckMenu.h"
+#include "game/EarGuide.h"
+#include "game/FaceDisplay.h"
+#include "game/PairCount.h"
 #include "game/frmMemory.h"
 #include "support/Fakes.h"
 
@@ -181,7 +185,7 @@ public:
     // Lets the faces of the board be decoded and shown, as they are in the
     // background a moment after the deal.
     bool settleFaces() {
-        auto& loader = m_window->faceLoader();
+        auto& loader = m_window->faces().loader();
         return QTest::qWaitFor([&] { return loader.remaining() == 0 && loader.running() == 0; },
                                20000);
     }
@@ -191,7 +195,7 @@ public:
             return false;
         // Every card in play holds a tag; the cells out of play none.
         for (int i = 0; i < 20; ++i) {
-            if (m_window->imgCase[i]->tag.isEmpty() == m_window->isCellInPlay(i))
+            if (m_window->imgCase[i]->tag.isEmpty() == m_window->pairCount().isCellInPlay(i))
                 return false;
         }
         return true;
@@ -211,7 +215,7 @@ public:
     // Every pair of the board by its tag: the two cells, lower index first.
     QMap<QString, std::pair<int, int>> pairs() const {
         QMap<QString, std::pair<int, int>> found;
-        for (int i = 0; i < m_window->cardCount(); ++i) {
+        for (int i = 0; i < m_window->pairCount().cards(); ++i) {
             const QString& tag = m_window->imgCase[i]->tag;
             auto it = found.find(tag);
             if (it == found.end())

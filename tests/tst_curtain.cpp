@@ -87,7 +87,7 @@ private slots:
             QVERIFY2(lightPixels(shot, place, ratio) > 0, name);
 
         g.key(Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(w.curtainAction()->isChecked());
+        QVERIFY(w.earGuide().curtainAction()->isChecked());
         shot = w.grab().toImage();
         // Kept for a person to look at when asked for.
         if (const QString folder = qEnvironmentVariable("CARTAPAREIL_SHOTS"); !folder.isEmpty())
@@ -121,7 +121,7 @@ private slots:
 
         // Drawn back: everything shows again.
         g.key(Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(!w.curtainAction()->isChecked());
+        QVERIFY(!w.earGuide().curtainAction()->isChecked());
         shot = w.grab().toImage();
         for (const auto& [name, place] : readablePlaces(w))
             QVERIFY2(lightPixels(shot, place, ratio) > 0, name);
@@ -151,11 +151,11 @@ private slots:
         g.click(4);
         const QString before = w.imgCase[4]->spokenName();
         g.key(Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(w.curtain());
+        QVERIFY(w.earGuide().curtain());
         QCOMPARE(w.imgCase[4]->spokenName(), before);
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
         QVERIFY(window);
-        for (const auto& piece : w.curtain()->pieces()) {
+        for (const auto& piece : w.earGuide().curtain()->pieces()) {
             QVERIFY(piece);
             QVERIFY(piece->isVisible());
             for (int i = 0; i < window->childCount(); ++i)
@@ -170,11 +170,11 @@ private slots:
         CurtainGame g;
         QVERIFY(g.ready);
         g.key(Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(g.window().curtainAction()->isChecked());
+        QVERIFY(g.window().earGuide().curtainAction()->isChecked());
         g.unload();
         auto& again = g.load();
-        QVERIFY(!again.curtainAction()->isChecked());
-        QVERIFY(!again.curtain());
+        QVERIFY(!again.earGuide().curtainAction()->isChecked());
+        QVERIFY(!again.earGuide().curtain());
     }
 
 private:

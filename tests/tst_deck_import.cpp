@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(QFileInfo::exists(copy), copied);
         if (copied) {
             QCOMPARE(readBytes(copy), bytes);
-            QVERIFY(w.deckSettings(g.programDir() + "/Lecture").picturesAndWords);
+            QVERIFY(w.deckMenu().settings(g.programDir() + "/Lecture").picturesAndWords);
         }
         QVERIFY(g.lineOf("Lecture") >= 0);
     }

@@ -33,7 +33,7 @@ struct Scripted : Game {
         load();
         auto owned = std::make_unique<fakes::ScriptedDecoder>();
         decoder = owned.get();
-        window().setFaceDecoder(std::move(owned));
+        window().faces().setDecoder(std::move(owned));
     }
 
     // The deal as the mouse makes it, without waiting for any face.
@@ -48,7 +48,7 @@ struct Scripted : Game {
         return isDealt();
     }
 
-    const QPixmap& pending() { return window().pendingFace(); }
+    const QPixmap& pending() { return window().faces().pendingFace(); }
     bool holdsPending(int cell) {
         return window().state().aFaces[cell].cacheKey() == pending().cacheKey();
     }
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(g.startDeal("Photos"));
         auto& w = g.window();
         QCOMPARE(g.decoder->held.size(), 2);
-        QCOMPARE(w.faceLoader().remaining(), 10);
+        QCOMPARE(w.faces().loader().remaining(), 10);
         QCOMPARE(w.windowTitle(), QString("Photos - [1 joueur] - Cartapareil 1.91"));
         QVERIFY(!g.pending().isNull());
         QVERIFY(!w.imgDos->showsSameObject(g.pending()));
@@ -126,7 +126,7 @@ private slots:
         // Decoded faces wait in their cells' face; the board stays face down.
         g.decoder->finishAll();
         QCOMPARE(g.decoder->started.size(), 10);
-        QCOMPARE(w.faceLoader().remaining(), 0);
+        QCOMPARE(w.faces().loader().remaining(), 0);
         for (int cell = 0; cell < 20; ++cell) {
             QVERIFY(g.faceDown(cell));
             QVERIFY(!g.holdsPending(cell));
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(g.startDeal(next));
         // The old game's decodes still run; the new game waits for a free worker.
         QCOMPARE(g.decoder->held.size(), 2);
-        QCOMPARE(w.faceLoader().remaining(), 10);
+        QCOMPARE(w.faces().loader().remaining(), 10);
         QVERIFY(g.decoder->finishNext());
         QVERIFY(g.decoder->finishNext());
         // Their answers land nowhere.
@@ -241,7 +241,7 @@ private slots:
             QVERIFY(g.faceDown(cell));
             QVERIFY(g.holdsPending(cell));
         }
-        QCOMPARE(w.faceLoader().remaining(), 10);
+        QCOMPARE(w.faces().loader().remaining(), 10);
         QCOMPARE(g.decoder->held.size(), 2);
 
         g.decoder->finishAll();
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(!w.imgDos->showsSameObject(w.imgDefautDos->picture()));
         QVERIFY(fixture::sameColour(fixture::colourOf(w.imgDos->picture()),
                                     g.colourOfFile("Grand", "dos.jpg")));
-        QVERIFY(qFuzzyCompare(w.imgDos->picture().devicePixelRatio(), w.pictureRatio()));
+        QVERIFY(qFuzzyCompare(w.imgDos->picture().devicePixelRatio(), w.faces().ratio()));
         for (int cell = 0; cell < 20; ++cell) {
             QCOMPARE(g.faceDown(cell), cell != turned);
             QVERIFY(!g.showsDefaultBack(cell));
@@ -311,7 +311,7 @@ private slots:
         QVERIFY2(w.File1.path.endsWith("/Zoulou"), qPrintable(w.File1.path));
 
         const int before = static_cast<int>(g.decoder->started.size());
-        w.RedrawAtRatio(w.pictureRatio() + 1);
+        w.RedrawAtRatio(w.faces().ratio() + 1);
         g.decoder->finishAll();
         QCOMPARE(static_cast<int>(g.decoder->started.size()), before + 10);
         for (int cell = 0; cell < 20; ++cell) {
@@ -340,7 +340,7 @@ private slots:
         g.decoder->finishAll();
 
         const int before = static_cast<int>(g.decoder->started.size());
-        w.RedrawAtRatio(w.pictureRatio() + 1);
+        w.RedrawAtRatio(w.faces().ratio() + 1);
         g.decoder->finishAll();
         QCOMPARE(static_cast<int>(g.decoder->started.size()), before);
         const QColor folderBack = g.colourOfFile("Grand", "dos.jpg");
@@ -359,7 +359,7 @@ private slots:
         g.platform.dialogs.messageAnswers = {platform::kAnswerOk};
         g.pressKey(Qt::Key_Escape);
         QCOMPARE(g.platform.dialogs.messages.size(), 1);
-        QCOMPARE(w.faceLoader().remaining(), 0);
+        QCOMPARE(w.faces().loader().remaining(), 0);
 
         g.decoder->finishAll();
         // Nothing more is decoded, and the idle board keeps its default backs.
@@ -375,7 +375,7 @@ private slots:
         auto& w = g.window();
         g.click(g.queuedCell());
         w.close();
-        QCOMPARE(w.faceLoader().remaining(), 0);
+        QCOMPARE(w.faces().loader().remaining(), 0);
         g.decoder->finishAll();
         QCOMPARE(g.decoder->started.size(), 2);
         g.unload();
@@ -395,7 +395,7 @@ private slots:
         QVERIFY(g.addFolder("Photos", Game::plainNames(10, ".jpg"), QSize(1600, 1200)));
         auto& w = g.load();
         const auto counts = std::make_shared<CountingDecoder::Counts>();
-        w.setFaceDecoder(std::make_unique<CountingDecoder>(counts));
+        w.faces().setDecoder(std::make_unique<CountingDecoder>(counts));
         g.openList();
         const QPoint point = g.linePoint(g.lineOf("Photos"));
         g.hover(point);
@@ -405,20 +405,20 @@ private slots:
         const int inFlight = counts->started;
         QVERIFY(inFlight > 0);
         QCOMPARE(counts->answered, 0);
-        QVERIFY(w.faceLoader().remaining() > inFlight);
+        QVERIFY(w.faces().loader().remaining() > inFlight);
 
         w.close();
-        QCOMPARE(w.faceLoader().remaining(), 0);
+        QCOMPARE(w.faces().loader().remaining(), 0);
         if (destroyed) {
             g.unload();
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents();
             QCOMPARE(counts->answered, 0);
         } else {
-            QVERIFY(QTest::qWaitFor([&] { return w.faceLoader().running() == 0; }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return w.faces().loader().running() == 0; }, 20000));
             QCOMPARE(counts->answered, inFlight);
             for (int cell = 0; cell < 20; ++cell) {
-                QVERIFY(w.state().aFaces[cell].cacheKey() == w.pendingFace().cacheKey());
+                QVERIFY(w.state().aFaces[cell].cacheKey() == w.faces().pendingFace().cacheKey());
                 QVERIFY(g.faceDown(cell));
             }
         }

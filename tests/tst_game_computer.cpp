@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(w.lblMessage->text(), QString("Cliquez sur le bouton « Jouer »..."));
 
         // The mode button shows a robot in the second person's place.
-        const qreal ratio = w.pictureRatio();
+        const qreal ratio = w.faces().ratio();
         const QPixmap shown = w.optJoueur[1]->icon().pixmap(QSize(24, 22), ratio);
         const QImage expected = asImage(level >= 0 ? platform::playerAndRobotPicture(ratio)
                                                    : platform::twoPlayersPicture(ratio));
@@ -411,7 +411,7 @@ private slots:
             QCOMPARE(w.computer().memory()->rememberedCount(), 0);
         } else if (action == "density") {
             w.RedrawAtRatio(2);
-            QCOMPARE(w.pictureRatio(), qreal(2));
+            QCOMPARE(w.faces().ratio(), qreal(2));
         } else {
             w.close();
         }

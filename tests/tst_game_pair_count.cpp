@@ -18,7 +18,7 @@ namespace {
 const QString kDeck = QStringLiteral("Animaux");
 
 QAction* choiceOf(game::frmMemory& w, int pairs) {
-    for (QAction* action : w.pairCountMenu()->actions()) {
+    for (QAction* action : w.pairCount().menu()->actions()) {
         if (action->text() == QString::number(pairs))
             return action;
     }
@@ -36,7 +36,7 @@ struct SmallGame : Game {
         ready = QTest::qWaitForWindowActive(&window()) && choiceOf(window(), pairs);
         if (ready)
             choiceOf(window(), pairs)->trigger();
-        ready = ready && window().pairCount() == pairs;
+        ready = ready && window().pairCount().pairs() == pairs;
     }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -85,8 +85,8 @@ private slots:
         Game g;
         QVERIFY(g.addPlainFolder(kDeck));
         auto& w = g.load();
-        QCOMPARE(w.pairCount(), 10);
-        QMenu* menu = w.pairCountMenu();
+        QCOMPARE(w.pairCount().pairs(), 10);
+        QMenu* menu = w.pairCount().menu();
         QVERIFY(menu);
         QCOMPARE(menu->title(), QStringLiteral("Nombre de paires"));
         QStringList texts;
@@ -103,7 +103,7 @@ private slots:
         w.windowMenu()->hide();
 
         choiceOf(w, 4)->trigger();
-        QCOMPARE(w.pairCount(), 4);
+        QCOMPARE(w.pairCount().pairs(), 4);
         QVERIFY(choiceOf(w, 4)->isChecked());
         QVERIFY(!choiceOf(w, 10)->isChecked());
         QCOMPARE(preferences().value(QStringLiteral("NombreDePaires")).toInt(), 4);
@@ -112,14 +112,14 @@ private slots:
         QVERIFY(!QFileInfo::exists(g.programDir() + "/Cartapareil.ini"));
 
         g.unload();
-        QCOMPARE(g.load().pairCount(), 4);
+        QCOMPARE(g.load().pairCount().pairs(), 4);
     }
 
     void unknownPreferenceGivesTen() {
         preferences().setValue(QStringLiteral("NombreDePaires"), 7);
         Game g;
         QVERIFY(g.addPlainFolder(kDeck));
-        QCOMPARE(g.load().pairCount(), 10);
+        QCOMPARE(g.load().pairCount().pairs(), 10);
     }
 
     // During a game the item is greyed and says why; after the game it is free again.
@@ -129,13 +129,13 @@ private slots:
         auto& w = g.window();
         QVERIFY(g.deal(kDeck));
         w.showWindowMenu(w.mapToGlobal(QPoint(10, 10)));
-        QAction* item = w.pairCountMenu()->menuAction();
+        QAction* item = w.pairCount().menu()->menuAction();
         QVERIFY(!item->isEnabled());
         QCOMPARE(item->toolTip(),
                  QStringLiteral("Le nombre de paires se change entre deux parties."));
         w.windowMenu()->hide();
-        QVERIFY(!w.setPairCount(5));
-        QCOMPARE(w.pairCount(), 3);
+        QVERIFY(!w.pairCount().setPairs(5));
+        QCOMPARE(w.pairCount().pairs(), 3);
 
         g.playAllPairs();
         QVERIFY(!w.fraJeu->isEnabled());
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(item->isEnabled());
         QVERIFY(!item->toolTip().contains(QStringLiteral("entre deux parties")));
         w.windowMenu()->hide();
-        QVERIFY(w.setPairCount(5));
+        QVERIFY(w.pairCount().setPairs(5));
     }
 
     void board_data() {
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(g.deal(kDeck));
         const QList<QRect> places = game::CardPlaces(pairs);
         for (int cell = 0; cell < 20; ++cell) {
-            QCOMPARE(w.isCellInPlay(cell), cell < 2 * pairs);
+            QCOMPARE(w.pairCount().isCellInPlay(cell), cell < 2 * pairs);
             QCOMPARE(w.imgCase[cell]->isVisible(), cell < 2 * pairs);
             if (cell < 2 * pairs) {
                 QCOMPARE(w.imgCase[cell]->geometry(), places[cell]);
@@ -207,7 +207,7 @@ private slots:
         for (Qt::Key k : walk) {
             g.key(k);
             reached.insert(QApplication::focusWidget());
-            QVERIFY(w.isCellInPlay(w.boardFocus()));
+            QVERIFY(w.pairCount().isCellInPlay(w.boardFocus()));
         }
         QCOMPARE(reached.size(), 6);
         for (int cell = 0; cell < 6; ++cell)
@@ -266,7 +266,7 @@ private slots:
                 QVERIFY(w.computer().tmrRobot->isEnabled());
                 w.computer().tmrRobot_Timer();
                 for (int cell = 0; cell < 20; ++cell)
-                    QVERIFY(w.isCellInPlay(cell) || w.imgCase[cell]->isHidden());
+                    QVERIFY(w.pairCount().isCellInPlay(cell) || w.imgCase[cell]->isHidden());
                 continue;
             }
             // The child turns the first face-down pair it knows.
@@ -289,7 +289,7 @@ private slots:
         Game g;
         QVERIFY(g.addPlainFolder(kDeck, 10));
         auto& w = g.load();
-        QVERIFY(w.setPairCount(4));
+        QVERIFY(w.pairCount().setPairs(4));
         // Seven of the ten pictures gone after the list was built.
         for (int i = 1; i <= 7; ++i)
             QVERIFY(QFile::remove(g.programDir() + "/" + kDeck + "/" + Game::plainNames(10)[i]));

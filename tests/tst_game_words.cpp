@@ -50,7 +50,7 @@ struct WordGame : Game {
     }
 
     QAction* menuItem(const QString& text) const {
-        QMenu* menu = window_const().deckMenu();
+        QMenu* menu = window_const().deckMenu().menu();
         if (!menu)
             return nullptr;
         for (QAction* action : menu->actions()) {
@@ -102,7 +102,7 @@ private slots:
         WordGame g;
         QVERIFY(g.ready);
         auto& w = g.window();
-        QVERIFY(w.setPairCount(4));
+        QVERIFY(w.pairCount().setPairs(4));
         QVERIFY(g.deal(kDeck));
         const auto pairs = g.pairList();
         QCOMPARE(pairs.size(), 4);
@@ -142,7 +142,7 @@ private slots:
         auto& w = g.window();
         w.readAloudAction()->trigger();
         g.platform.speech.answer(platform::SpeechStatus::Ready, {"en", "fr"});
-        QVERIFY(w.setPairCount(3));
+        QVERIFY(w.pairCount().setPairs(3));
         QVERIFY(g.deal(kDeck));
         const auto [a, b] = g.pairList().first();
         g.click(a);
@@ -164,8 +164,8 @@ private slots:
         auto& w = g.window();
         g.platform.speech.answer(platform::SpeechStatus::Ready, {"en", "fr", "de"});
         g.rightClickLine(kDeck);
-        QVERIFY(w.deckMenu());
-        QVERIFY(w.deckMenu()->isVisible());
+        QVERIFY(w.deckMenu().menu());
+        QVERIFY(w.deckMenu().menu()->isVisible());
         QAction* words = g.menuItem(QStringLiteral("Images et mots"));
         QVERIFY(words);
         QVERIFY(words->isCheckable());
@@ -185,10 +185,10 @@ private slots:
         languageItem->menu()->actions().at(2)->trigger();
         QCOMPARE(readBytes(path), QByteArray("[Jeu]\r\nImagesEtMots=1\r\nLangueDesMots=en\r\n"));
         QVERIFY(g.platform.dialogs.messages.isEmpty());
-        w.deckMenu()->hide();
+        w.deckMenu().menu()->hide();
         // The list stays open on the line, and the game deals words.
         QVERIFY(w.lstDossiers->isVisible());
-        QVERIFY(w.deckSettings(g.deckFolder()).picturesAndWords);
+        QVERIFY(w.deckMenu().settings(g.deckFolder()).picturesAndWords);
     }
 
     // Nothing of this for a text theme or the random entry.
@@ -203,9 +203,9 @@ private slots:
         QVERIFY(g.ready);
         auto& w = g.window();
         QVERIFY(g.lineOf(entry) >= 0);
-        QVERIFY(!w.showDeckMenu(g.lineOf(entry), QPoint()));
+        QVERIFY(!w.deckMenu().show(g.lineOf(entry), QPoint()));
         g.rightClickLine(entry);
-        QVERIFY(!w.deckMenu());
+        QVERIFY(!w.deckMenu().menu());
     }
 
     // The menu key on the list's current line opens the same menu.
@@ -219,10 +219,10 @@ private slots:
         while (g.lineOf(kDeck) != w.lstDossiers->currentRow())
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
-        QVERIFY(w.deckMenu());
-        QVERIFY(w.deckMenu()->isVisible());
+        QVERIFY(w.deckMenu().menu());
+        QVERIFY(w.deckMenu().menu()->isVisible());
         QVERIFY(g.menuItem(QStringLiteral("Images et mots")));
-        w.deckMenu()->hide();
+        w.deckMenu().menu()->hide();
     }
 
     // A folder whose file cannot be written: told, and the choice holds for the run.
@@ -239,12 +239,12 @@ private slots:
                  QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être "
                                 "enregistré avec le jeu « Objets » : son dossier ne peut pas être "
                                 "modifié."));
-        QVERIFY(w.deckSettings(g.deckFolder()).picturesAndWords);
-        w.deckMenu()->hide();
+        QVERIFY(w.deckMenu().settings(g.deckFolder()).picturesAndWords);
+        w.deckMenu().menu()->hide();
         // The menu shows it on, and the game deals words.
         g.rightClickLine(kDeck);
         QVERIFY(g.menuItem(QStringLiteral("Images et mots"))->isChecked());
-        w.deckMenu()->hide();
+        w.deckMenu().menu()->hide();
         w.lstDossiers->hide();
         w.chkStart->setChecked(false);
         QVERIFY(g.deal(kDeck));

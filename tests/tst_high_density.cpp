@@ -168,7 +168,7 @@ private slots:
         const QSize photo(1200, 900);
         QVERIFY(g.addPlainFolder("Photos", 10, photo));
         auto& w = g.load();
-        QVERIFY(qFuzzyCompare(w.pictureRatio(), screenRatio()));
+        QVERIFY(qFuzzyCompare(w.faces().ratio(), screenRatio()));
         checkPicture(w.imgDefautDos->picture(), QSize(111, 111), "default back");
         checkPicture(w.imgDefautFace->picture(), QSize(109, 109), "default face");
         for (QPushButton* button : w.optJoueur)
@@ -294,7 +294,7 @@ private slots:
         const qreal other = 3;
         w.RedrawAtRatio(other);
         QVERIFY(g.settleFaces());
-        QCOMPARE(w.pictureRatio(), other);
+        QCOMPARE(w.faces().ratio(), other);
         QVERIFY(qFuzzyCompare(w.imgDos->picture().devicePixelRatio(), other));
         QVERIFY(qFuzzyCompare(w.imgDefautDos->picture().devicePixelRatio(), other));
         QVERIFY(qFuzzyCompare(w.imgDefautFace->picture().devicePixelRatio(), other));

@@ -102,10 +102,10 @@ private slots:
             texts << action->text();
         QVERIFY2(texts.contains(QStringLiteral("Jouer à l'oreille")), qPrintable(texts.join('|')));
         QVERIFY(texts.contains(QStringLiteral("Rideau noir")));
-        QCOMPARE(w.playByEarAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-        QCOMPARE(w.curtainAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-        QVERIFY(w.playByEarAction()->isCheckable());
-        QVERIFY(!w.playByEarAction()->isChecked());
+        QCOMPARE(w.earGuide().action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(w.earGuide().curtainAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        QVERIFY(w.earGuide().action()->isCheckable());
+        QVERIFY(!w.earGuide().action()->isChecked());
         menu->hide();
     }
 
@@ -117,20 +117,20 @@ private slots:
             QVERIFY(g.ready);
             auto& w = g.window();
             g.key(Qt::Key_O, Qt::ControlModifier);
-            QVERIFY(w.playByEarAction()->isChecked());
+            QVERIFY(w.earGuide().action()->isChecked());
             // The service starts; what was said waits for its answer.
             QVERIFY(g.platform.speech.starts > 0);
             QVERIFY(g.platform.speech.said.isEmpty());
             g.platform.speech.answer(SpeechStatus::Ready, {"fr"});
             QCOMPARE(g.saidTexts(), QStringList{"Jouer à l'oreille : activé"});
             g.key(Qt::Key_O, Qt::ControlModifier);
-            QVERIFY(!w.playByEarAction()->isChecked());
+            QVERIFY(!w.earGuide().action()->isChecked());
             QCOMPARE(g.lastSaid(), QStringLiteral("Jouer à l'oreille : désactivé"));
             g.key(Qt::Key_O, Qt::ControlModifier);
         }
         EarGame again;
         QVERIFY(again.ready);
-        QVERIFY(again.window().playByEarAction()->isChecked());
+        QVERIFY(again.window().earGuide().action()->isChecked());
         QVERIFY(QTest::qWaitFor([&] { return again.window().earPlay()->isOn(); }, 5000));
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                            QStringLiteral("Cartapareil"), QStringLiteral("Cartapareil"));
@@ -331,9 +331,9 @@ private slots:
         g.platform.speech.answer(status,
                                  status == SpeechStatus::Ready ? QStringList{"fr"} : QStringList{});
         w.showWindowMenu(w.mapToGlobal(w.rect().center()));
-        QCOMPARE(w.playByEarAction()->isEnabled(), enabled);
+        QCOMPARE(w.earGuide().action()->isEnabled(), enabled);
         if (!tooltip.isEmpty())
-            QCOMPARE(w.playByEarAction()->toolTip(), tooltip);
+            QCOMPARE(w.earGuide().action()->toolTip(), tooltip);
         w.windowMenu()->hide();
     }
 

@@ -275,7 +275,7 @@ private slots:
         // Reading aloud comes first, the sub-menu of the pair counts beside
         // it; the other ways of playing follow.
         QVERIFY(menu->actions().size() >= 2);
-        QCOMPARE(menu->actions().at(1)->menu(), w.pairCountMenu());
+        QCOMPARE(menu->actions().at(1)->menu(), w.pairCount().menu());
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Lire les cartes à voix haute"));
         QVERIFY(item->isCheckable());
