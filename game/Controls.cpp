@@ -135,8 +135,8 @@ MessageLine::MessageLine(QWidget* parent) : ToldLabel(parent) {}
 
 void MessageLine::written(const QString& before) {
     // Read as its name: a line without a name of its own is renamed by each
-    // new text, as a label is.
-    if (text() != before && accessibleName().isEmpty()) {
+    // new text, as a label is. An emptied line has nothing to say.
+    if (text() != before && !text().isEmpty() && accessibleName().isEmpty()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
     }

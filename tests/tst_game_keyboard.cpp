@@ -135,8 +135,9 @@ class TestGameKeyboard : public QObject {
 private slots:
     // Every way the window has to write the counters and the message line
     // tells what was written: the counter's new figure as its description,
-    // the message as a notification that appears, an emptied line as a new
-    // (empty) name. None of them is a label a pointer could write untold.
+    // the message as the line's new name and a notification that appears; an
+    // emptied line says nothing. None of them is a label a pointer could
+    // write untold.
     void everyWriteIsTold_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("route");
@@ -185,9 +186,10 @@ private slots:
         if (label == w.lblMessage) {
             QCOMPARE(iface->text(QAccessible::Name), text);
             if (text.isEmpty()) {
-                QCOMPARE(g.heard->names(label, QAccessible::NameChanged), QStringList{QString()});
+                QCOMPARE(g.heard->count(label, QAccessible::NameChanged), 0);
                 QCOMPARE(g.heard->count(label, QAccessible::ObjectShow), 0);
             } else {
+                QCOMPARE(g.heard->names(label, QAccessible::NameChanged), QStringList{text});
                 QCOMPARE(g.heard->names(label, QAccessible::ObjectShow), QStringList{text});
                 QCOMPARE(shownAtOnce, route == "tell" ? 1 : 0);
             }
