@@ -3,7 +3,6 @@
 #include "game/Controls.h"
 
 #include <QAccessibleWidget>
-#include <QLabel>
 
 namespace game::a11y {
 
@@ -167,31 +166,45 @@ public:
     }
 };
 
+// A told control: one piece of text, shown on a label of its own that is no
+// child of it to a screen reader.
+class ToldAccessible : public QAccessibleWidget {
+public:
+    ToldAccessible(ToldLabel* label, QAccessible::Role role) : QAccessibleWidget(label, role) {}
+
+    QString shown() const { return static_cast<ToldLabel*>(widget())->text(); }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
 // The chronometer and the attempt counter: named by what they count, their
 // figure as value and description.
-class CounterAccessible : public QAccessibleWidget {
+class CounterAccessible : public ToldAccessible {
 public:
     explicit CounterAccessible(CounterLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
+        : ToldAccessible(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
             return widget()->accessibleName();
         if (t == QAccessible::Description || t == QAccessible::Value)
-            return static_cast<QLabel*>(widget())->text();
+            return shown();
         return QString();
     }
 };
 
 // The message line: a notification that reads its text.
-class MessageAccessible : public QAccessibleWidget {
+class MessageAccessible : public ToldAccessible {
 public:
     explicit MessageAccessible(MessageLine* line)
-        : QAccessibleWidget(line, QAccessible::Notification) {}
+        : ToldAccessible(line, QAccessible::Notification) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
-            return static_cast<QLabel*>(widget())->text();
+            return shown();
         return QString();
     }
 };
@@ -211,7 +224,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("game::GroupFrame"))
         return new ContainerAccessible(static_cast<QWidget*>(object), QAccessible::Grouping);
     if (className == QLatin1String("game::Decoration") ||
-        className == QLatin1String("game::FocusParking"))
+        className == QLatin1String("game::FocusParking") ||
+        className == QLatin1String("game::LabelFace"))
         return new HiddenAccessible(static_cast<QWidget*>(object));
     if (className == QLatin1String("game::frmMemory"))
         return new ContainerAccessible(static_cast<QWidget*>(object), QAccessible::Window);

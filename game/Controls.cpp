@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QApplication>
+#include <utility>
 
 namespace game {
 
@@ -72,21 +73,79 @@ ModeButton::ModeButton(const QString& caption, QWidget* parent) : QPushButton(pa
     setText(caption);
 }
 
-CounterLabel::CounterLabel(QWidget* parent) : platform::BorderedLabel(QString(), parent) {}
-
-void CounterLabel::setText(const QString& text) {
-    if (text == this->text())
-        return;
-    QLabel::setText(text);
-    // A reader resting on the counter hears its new figure.
-    setAccessibleDescription(text);
+LabelFace::LabelFace(QWidget* parent) : platform::BorderedLabel(QString(), parent) {
+    // A label without a name tells each new text as its name; the control
+    // that owns this one tells what it shows, once.
+    setAccessibleName(QStringLiteral("face"));
+    // The pointer is the control's: the window watches it over the counters.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-MessageLine::MessageLine(QWidget* parent) : platform::BorderedLabel(QString(), parent) {}
+ToldLabel::ToldLabel(QWidget* parent) : QWidget(parent), m_face(new LabelFace(this)) {}
 
-void MessageLine::setText(const QString& text) {
-    QLabel::setText(text);
-    if (text.isEmpty() || m_appearanceQueued)
+QString ToldLabel::text() const {
+    return m_face->text();
+}
+
+void ToldLabel::setText(const QString& text) {
+    const QString before = m_face->text();
+    m_face->setText(text);
+    written(before);
+}
+
+Qt::Alignment ToldLabel::alignment() const {
+    return m_face->alignment();
+}
+
+void ToldLabel::setAlignment(Qt::Alignment alignment) {
+    m_face->setAlignment(alignment);
+}
+
+Qt::TextFormat ToldLabel::textFormat() const {
+    return m_face->textFormat();
+}
+
+void ToldLabel::setTextFormat(Qt::TextFormat format) {
+    m_face->setTextFormat(format);
+}
+
+QSize ToldLabel::sizeHint() const {
+    return m_face->sizeHint();
+}
+
+QSize ToldLabel::minimumSizeHint() const {
+    return m_face->minimumSizeHint();
+}
+
+void ToldLabel::resizeEvent(QResizeEvent* event) {
+    m_face->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+CounterLabel::CounterLabel(QWidget* parent) : ToldLabel(parent) {}
+
+void CounterLabel::written(const QString& before) {
+    if (text() == before)
+        return;
+    // A reader resting on the counter hears its new figure.
+    setAccessibleDescription(text());
+}
+
+MessageLine::MessageLine(QWidget* parent) : ToldLabel(parent) {}
+
+void MessageLine::written(const QString& before) {
+    // Read as its name: a line without a name of its own is renamed by each
+    // new text, as a label is. An emptied line has nothing to say.
+    if (text() != before && !text().isEmpty() && accessibleName().isEmpty()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
+    if (std::exchange(m_tellNow, false)) {
+        if (!text().isEmpty())
+            appear();
+        return;
+    }
+    if (text().isEmpty() || m_appearanceQueued)
         return;
     // Told once the event that wrote it is handled, after what that event
     // told of the card turned.
@@ -95,9 +154,8 @@ void MessageLine::setText(const QString& text) {
 }
 
 void MessageLine::tell(const QString& text) {
-    QLabel::setText(text);
-    if (!text.isEmpty())
-        appear();
+    m_tellNow = true;
+    setText(text);
 }
 
 void MessageLine::appear() {

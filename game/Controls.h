@@ -66,30 +66,75 @@ public:
     explicit ModeButton(const QString& caption, QWidget* parent = nullptr);
 };
 
+// The bordered label a told control shows its text on. It is no control of
+// its own to a screen reader: the control that owns it says what it shows.
+class LabelFace : public platform::BorderedLabel {
+    Q_OBJECT
+public:
+    explicit LabelFace(QWidget* parent);
+};
+
+// A line of text whose every change a screen reader is told: the text is
+// shown on a bordered label the control owns and alone writes, so no text
+// can reach the screen without being told (as one written through a QLabel
+// pointer would). Colours and font are set on the control; the label takes them.
+class ToldLabel : public QWidget {
+    Q_OBJECT
+public:
+    QString text() const;
+    void setText(const QString& text);
+    void clear() { setText(QString()); }
+
+    Qt::Alignment alignment() const;
+    void setAlignment(Qt::Alignment alignment);
+    Qt::TextFormat textFormat() const;
+    void setTextFormat(Qt::TextFormat format);
+
+    // What the text is shown on, to read (fitted font, margins): never written.
+    const platform::BorderedLabel& face() const { return *m_face; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    explicit ToldLabel(QWidget* parent);
+    // After each write, the same text again included; `before` is the text
+    // that was shown.
+    virtual void written(const QString& before) = 0;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    LabelFace* m_face;
+};
+
 // The chronometer and the attempt counter: named by what they count, their
-// figure as value and description. The window writes the figure through this
-// type, so that each change is told.
-class CounterLabel : public platform::BorderedLabel {
+// figure as value and description, told as each new figure is written.
+class CounterLabel : public ToldLabel {
     Q_OBJECT
 public:
     explicit CounterLabel(QWidget* parent = nullptr);
-    void setText(const QString& text);
+
+protected:
+    void written(const QString& before) override;
 };
 
 // The message line: a notification whose every new text is told as it
-// appears, without moving the focus. The window writes it through this type.
-class MessageLine : public platform::BorderedLabel {
+// appears, without moving the focus.
+class MessageLine : public ToldLabel {
     Q_OBJECT
 public:
     explicit MessageLine(QWidget* parent = nullptr);
-    void setText(const QString& text);
     // Writes the text and tells it at once, before what is waiting to be told.
     void tell(const QString& text);
+
+protected:
+    void written(const QString& before) override;
 
 private:
     void appear();
 
     bool m_appearanceQueued = false;
+    bool m_tellNow = false;
 };
 
 // A frame that groups controls (the board, the player modes): a grouping to

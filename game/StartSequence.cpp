@@ -120,7 +120,7 @@ void frmMemory::StartSequence() {
             static_cast<std::int16_t>(platform::drawIndex(m_services.random, 2));
         lblMessage->setText(MessageWithName(
             [this](const QString& name) { return MsgOpening(m_services.random, name); },
-            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
+            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, lblMessage->face()));
         SetPlayerBlinking(true);
     }
 

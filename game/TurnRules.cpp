@@ -120,7 +120,7 @@ void frmMemory::imgCase_Click(int index) {
                 const auto& winner = first.iScore > second.iScore ? first : second;
                 lblMessage->setText(MessageWithName(
                     [this](const QString& name) { return MsgWinner(m_services.random, name); },
-                    winner.sPlayerName, *lblMessage));
+                    winner.sPlayerName, lblMessage->face()));
             } else {
                 lblMessage->setText(MsgTie(m_services.random));
             }
@@ -155,11 +155,11 @@ void frmMemory::tmrCache_Timer() {
         m_state.iCurrentPlayer = static_cast<std::int16_t>((m_state.iCurrentPlayer + 1) & 1);
         lblMessage->setText(MessageWithName(
             [this](const QString& name) { return MsgTurnPasses(m_services.random, name); },
-            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
+            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, lblMessage->face()));
     } else {
         lblMessage->setText(MessageWithName(
             [this](const QString& name) { return MsgPlaysAgain(m_services.random, name); },
-            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, *lblMessage));
+            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, lblMessage->face()));
     }
     m_earGuide->message(EarStep::Turn);
     SetPlayerBlinking(true);

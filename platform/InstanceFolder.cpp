@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -31,6 +32,12 @@ QString checkParent(const QString& folder) {
 
 } // namespace
 
+bool FolderHoldsSocket(const QString& folder) {
+    // The address also keeps a final zero byte.
+    constexpr qsizetype room = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
+    return QFile::encodeName(folder).size() + 1 + kLongestInstanceFileName <= room;
+}
+
 QString CheckOwnFolder(const QString& folder) {
     struct stat status {};
     if (::lstat(QFile::encodeName(folder).constData(), &status) != 0)
@@ -45,13 +52,23 @@ QString CheckOwnFolder(const QString& folder) {
 }
 
 InstanceFolder ChooseInstanceFolder(const QString& runtimeFolder, const QString& fallbackFolder) {
+    // A runtime folder too deep for the socket would leave the game with a
+    // lock but no hand-over: a later start would wait for a listener that
+    // never comes. The private folder takes its place, as for one not the user's.
     if (!runtimeFolder.isEmpty() && QDir::isAbsolutePath(runtimeFolder) &&
-        CheckOwnFolder(runtimeFolder).isEmpty())
+        CheckOwnFolder(runtimeFolder).isEmpty() &&
+        FolderHoldsSocket(QDir::cleanPath(runtimeFolder)))
         return {QDir::cleanPath(runtimeFolder), {}};
 
     if (fallbackFolder.isEmpty() || !QDir::isAbsolutePath(fallbackFolder))
         return {{}, QStringLiteral("aucun dossier personnel pour le verrou d'instance unique")};
     const QString folder = QDir::cleanPath(fallbackFolder);
+    // Never a shorter folder that others share, nor a socket without a file
+    // (an abstract address has no rights): the game starts without a lock.
+    if (!FolderHoldsSocket(folder))
+        return {{},
+                QStringLiteral("%1 : chemin trop long pour la prise de communication du jeu")
+                    .arg(folder)};
     QDir().mkpath(QFileInfo(folder).absolutePath());
     if (QString problem = checkParent(folder); !problem.isEmpty())
         return {{}, problem};

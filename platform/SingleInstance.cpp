@@ -15,12 +15,19 @@ namespace platform {
 
 namespace {
 
+constexpr char kPrefix[] = "cartapareil-";
+constexpr int kKeyDigits = 16;
+constexpr char kSocketSuffix[] = ".socket";
+static_assert(sizeof kPrefix - 1 + kKeyDigits + sizeof kSocketSuffix - 1 ==
+                  kLongestInstanceFileName,
+              "the instance folder is chosen for a socket name of this length");
+
 QString stemFor(const QString& programDirectory, const QString& folder) {
     const QByteArray key = QCryptographicHash::hash(QDir(programDirectory).absolutePath().toUtf8(),
                                                     QCryptographicHash::Sha1)
                                .toHex()
-                               .left(16);
-    return folder + "/cartapareil-" + QString::fromLatin1(key);
+                               .left(kKeyDigits);
+    return folder + u'/' + QLatin1String(kPrefix) + QString::fromLatin1(key);
 }
 
 } // namespace
@@ -34,14 +41,14 @@ SingleInstance::SingleInstance(const QString& programDirectory) {
     const QString stem =
         stemFor(programDirectory, m_folder.isEmpty() ? QStringLiteral("(aucun)") : m_folder);
     m_path = stem + ".lock";
-    m_socketPath = stem + ".socket";
+    m_socketPath = stem + QLatin1String(kSocketSuffix);
 }
 
 SingleInstance::SingleInstance(const QString& programDirectory, const QString& lockFolder)
     : m_folder(lockFolder) {
     const QString stem = stemFor(programDirectory, lockFolder);
     m_path = stem + ".lock";
-    m_socketPath = stem + ".socket";
+    m_socketPath = stem + QLatin1String(kSocketSuffix);
 }
 
 SingleInstance::Outcome SingleInstance::acquire() {
@@ -60,6 +67,12 @@ SingleInstance::Outcome SingleInstance::acquire() {
         return unavailable(m_folderProblem);
     if (const QString problem = CheckOwnFolder(m_folder); !problem.isEmpty())
         return unavailable(problem);
+    // A lock nobody can reach through the socket would keep a later start
+    // waiting for a hand-over that cannot come.
+    if (!FolderHoldsSocket(m_folder))
+        return unavailable(
+            QStringLiteral("%1 : chemin trop long pour la prise de communication du jeu")
+                .arg(m_socketPath));
 
     // An advisory lock on an open file: taking it writes nothing to the disk,
     // so it costs the start-up no wait for the disk, and the system drops it

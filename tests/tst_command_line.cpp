@@ -3,6 +3,7 @@
 #include "platform/CommandLine.h"
 #include "platform/PathHandoff.h"
 #include "platform/SingleInstance.h"
+#include "support/Environment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -194,6 +195,43 @@ private slots:
             QCOMPARE(received.first().first().toStringList(), paths);
         }
         QCOMPARE(later.acquire(), Outcome::HeldByOther);
+    }
+
+    // A runtime folder so deep that the socket's path would not fit its
+    // address: the game's lock and socket go to its private folder instead,
+    // and a later start still hands its paths over.
+    void deepRuntimeFolderStillHandsOver() {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QString deep = home.filePath("run");
+        for (int level = 0; level < 3; ++level)
+            deep += u'/' + QString(40, QChar(u'a' + level));
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(
+            QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        fixture::EnvironmentOverride runtime("XDG_RUNTIME_DIR", deep);
+        fixture::EnvironmentOverride cache("XDG_CACHE_HOME", home.filePath("cache"));
+        const QString program = home.filePath("jeu");
+
+        platform::SingleInstance running(program);
+        QCOMPARE(running.acquire(), Outcome::Acquired);
+        QVERIFY2(running.socketPath().startsWith(home.filePath("cache/cartapareil/instance/")),
+                 qPrintable(running.socketPath()));
+        platform::PathReceiver receiver;
+        QVERIFY2(receiver.listen(running.socketPath()), qPrintable(receiver.error()));
+        QSignalSpy received(&receiver, &platform::PathReceiver::pathsReceived);
+        platform::SingleInstance later(program);
+        QCOMPARE(later.acquire(), Outcome::HeldByOther);
+        ScriptedClock clock;
+        clock.freezeAtMs = 0;
+        LaterStart start(later, {"/photos"}, clock);
+        QVERIFY2(QTest::qWaitFor([&] { return start.done.load(); }, 10000),
+                 "the later start never ended");
+        QVERIFY2(start.handed.result == Result::Handed, qPrintable(start.handed.why));
+        QVERIFY2(QTest::qWaitFor([&] { return received.count() == 1; }, 10000),
+                 "the running copy never told the paths");
+        QCOMPARE(received.first().first().toStringList(), QStringList{"/photos"});
+        QVERIFY(QDir(deep).isEmpty());
     }
 
     // Owner-only rights on the socket, whatever the folder it is made in.

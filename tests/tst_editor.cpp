@@ -10,6 +10,7 @@
 #include "support/Fakes.h"
 #include "support/Files.h"
 #include "themes/ElementList.h"
+#include "themes/ThemeFile.h"
 #include "themes/ThemeStore.h"
 #include "themes/frmEditeur.h"
 
@@ -1479,23 +1480,43 @@ private slots:
         QCOMPARE(e.card(1), card1);
     }
 
-    // More elements than the scroller can count: it covers the first ones.
-    void hugeListStaysUsable() {
+    // The preview expands what is typed only within what a theme may cost:
+    // a list at the bound is shown whole, its scroller reaching the last
+    // element; a list past it, however long, shows nothing (the game would not
+    // play it), the typed text kept as typed.
+    void previewStaysWithinTheCostBound_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<qsizetype>("ranges");
+        QTest::addColumn<long>("shown");
+        QTest::newRow("list 1 at the bound") << 1 << qsizetype(10) << 10000L;
+        QTest::newRow("list 1 one range past it") << 1 << qsizetype(11) << 0L;
+        QTest::newRow("list 2 one range past it") << 2 << qsizetype(11) << 0L;
+        // "[1-1000]," repeated over the longest value a theme file holds, then
+        // over a megabyte typed or pasted: millions of elements once expanded.
+        QTest::newRow("list 1 of a theme file's longest value")
+            << 1 << kMaxThemeFileValue / 9 << 0L;
+        QTest::newRow("list 2 of a megabyte") << 2 << qsizetype(1024 * 1024 / 9) << 0L;
+    }
+    void previewStaysWithinTheCostBound() {
+        QFETCH(int, list);
+        QFETCH(qsizetype, ranges);
+        QFETCH(long, shown);
         Editor e;
-        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;a;"});
+        e.writeThemes({"T=Arial;;30;0,0,0/0,0,0;a,b,c;"});
         e.open();
         e.select(QStringLiteral("T"));
-        QStringList ranges;
-        for (int i = 0; i < 40; ++i)
-            ranges << QStringLiteral("[1-1000]");
-        e.w->txtData1->setText(ranges.join(u','));
-        QCOMPARE(CountElements(e.current().sList1Expanded), 40000L);
-        QCOMPARE(e.w->elementMax(), frmEditeur::kMaxElementIndex);
-        e.w->hscElement->setValue(frmEditeur::kMaxElementIndex);
-        QCOMPARE(e.w->elementValue(), frmEditeur::kMaxElementIndex);
-        QCOMPARE(e.w->hscElement->value(), frmEditeur::kMaxElementIndex);
-        e.w->hscElement->setValue(5);
-        QCOMPARE(e.w->elementValue(), 5);
+        const QString typed = QStringLiteral("[1-1000],").repeated(ranges).chopped(1);
+        (list == 1 ? e.w->txtData1 : e.w->txtData2)->setText(typed);
+        const ThemeRecord& theme = e.current();
+        QCOMPARE(list == 1 ? theme.sList1 : theme.sList2, typed);
+        const QString& expanded = list == 1 ? theme.sList1Expanded : theme.sList2Expanded;
+        QCOMPARE(CountElements(expanded), shown);
+        QCOMPARE((list == 1 ? e.w->txtDataFormat1 : e.w->txtDataFormat2)->toPlainText(), expanded);
+        if (shown > 0) {
+            QCOMPARE(e.w->elementMax(), int(shown - 1));
+            e.w->hscElement->setValue(int(shown - 1));
+            QCOMPARE(e.w->elementValue(), int(shown - 1));
+        }
     }
 
     void elementAt() {

@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
+#include <type_traits>
 
 using fixture::Game;
 
@@ -131,6 +133,77 @@ class TestGameKeyboard : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every way the window has to write the counters and the message line
+    // tells what was written: the counter's new figure as its description,
+    // the message as the line's new name and a notification that appears; an
+    // emptied line says nothing. None of them is a label a pointer could
+    // write untold.
+    void everyWriteIsTold_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("text");
+        for (const char* control : {"lblChrono", "lblScore", "lblMessage"}) {
+            QTest::addRow("%s written", control) << control << "setText"
+                                                 << "12";
+            QTest::addRow("%s cleared", control) << control << "clear" << QString();
+            QTest::addRow("%s written empty", control) << control << "setText" << QString();
+        }
+        QTest::newRow("lblMessage told at once") << "lblMessage"
+                                                 << "tell"
+                                                 << "Fin";
+    }
+    void everyWriteIsTold() {
+        static_assert(!std::is_convertible_v<game::CounterLabel*, QLabel*> &&
+                          !std::is_convertible_v<game::MessageLine*, QLabel*>,
+                      "a label pointer would write the text without telling it");
+        QFETCH(QString, control);
+        QFETCH(QString, route);
+        QFETCH(QString, text);
+        KeyGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        game::ToldLabel* label = w.lblMessage;
+        if (control == "lblChrono")
+            label = w.lblChrono;
+        else if (control == "lblScore")
+            label = w.lblScore;
+        label->setText(QStringLiteral("avant"));
+        QCoreApplication::processEvents();
+        g.heard->clear();
+
+        if (route == "clear")
+            label->clear();
+        else if (route == "tell")
+            w.lblMessage->tell(text);
+        else
+            label->setText(text);
+        const int shownAtOnce = g.heard->count(label, QAccessible::ObjectShow);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(label->text(), text);
+        QAccessibleInterface* iface = accessible(label);
+        QCOMPARE(iface->childCount(), 0);
+        if (label == w.lblMessage) {
+            QCOMPARE(iface->text(QAccessible::Name), text);
+            if (text.isEmpty()) {
+                QCOMPARE(g.heard->count(label, QAccessible::NameChanged), 0);
+                QCOMPARE(g.heard->count(label, QAccessible::ObjectShow), 0);
+            } else {
+                QCOMPARE(g.heard->names(label, QAccessible::NameChanged), QStringList{text});
+                QCOMPARE(g.heard->names(label, QAccessible::ObjectShow), QStringList{text});
+                QCOMPARE(shownAtOnce, route == "tell" ? 1 : 0);
+            }
+        } else {
+            QCOMPARE(iface->text(QAccessible::Description), text);
+            QCOMPARE(iface->text(QAccessible::Value), text);
+            QCOMPARE(g.heard->count(label, QAccessible::DescriptionChanged), 1);
+        }
+        // What shows the text tells nothing of its own.
+        for (const auto& e : g.heard->events)
+            QVERIFY2(e.object == label || !label->isAncestorOf(qobject_cast<QWidget*>(e.object)),
+                     e.object->metaObject()->className());
+    }
+
     void initTestCase() {
         platform::Timer::setManualMode(true);
         platform::installFontSubstitutions();

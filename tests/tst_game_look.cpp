@@ -212,9 +212,9 @@ private slots:
         Game g;
         // The window before its Load event shows the form's own captions.
         game::frmMemory w(g.programDir(), g.platform.services());
-        const QHash<QString, QLabel*> labels{
+        const QHash<QString, game::ToldLabel*> labels{
             {"lblChrono", w.lblChrono}, {"lblScore", w.lblScore}, {"lblMessage", w.lblMessage}};
-        QLabel* label = labels.value(control);
+        game::ToldLabel* label = labels.value(control);
         QCOMPARE(label->text(), caption);
         QCOMPARE(game::backColour(label), back);
         QCOMPARE(game::foreColour(label), fore);
@@ -326,7 +326,7 @@ private slots:
         auto& w = g.load();
         w.show();
         QList<QColor> borders;
-        const auto borderOf = [](QLabel* label) {
+        const auto borderOf = [](QWidget* label) {
             const QImage image = label->grab().toImage();
             const int middle = image.height() / 2;
             return QList<QColor>{image.pixelColor(0, middle),
@@ -334,7 +334,8 @@ private slots:
                                  image.pixelColor(image.width() / 2, 0),
                                  image.pixelColor(image.width() / 2, image.height() - 1)};
         };
-        for (QLabel* label : std::initializer_list<QLabel*>{w.lblChrono, w.lblScore, w.lblMessage})
+        for (QWidget* label :
+             std::initializer_list<QWidget*>{w.lblChrono, w.lblScore, w.lblMessage})
             borders += borderOf(label);
         // Inside the line, the label's own back colour.
         QCOMPARE(platform::fromQColor(

@@ -6,6 +6,7 @@
 #include "platform/ScreenRatioWatch.h"
 #include "platform/SingleInstance.h"
 #include "platform/SortedListBox.h"
+#include "support/Environment.h"
 #include "support/Fakes.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 namespace {
 
 using Outcome = platform::SingleInstance::Outcome;
+using fixture::EnvironmentOverride;
 
 // The test binary, started again with this argument, takes the single-instance
 // lock of a directory and holds it until it is killed: a copy that crashes.
@@ -48,29 +50,6 @@ int holdLock(const QString& directory) {
 
 // Owner-only rights for a folder a test makes to hold locks.
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-
-// Sets an environment variable (unsets it for a null value) for a scope.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const QString& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, QFile::encodeName(value));
-    }
-    ~EnvironmentOverride() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 // A JPEG of a picture as a camera stores it, whose orientation tag says how to
 // turn it to show it upright (6: a quarter turn clockwise). The tag is an EXIF
@@ -229,6 +208,8 @@ private slots:
         QTest::newRow("missing folder") << QStringLiteral("missing/folder");
         QTest::newRow("folder is a file") << QStringLiteral("a-file");
         QTest::newRow("lock path is a folder") << QString();
+        // The lock would be taken, but no later start could reach the socket.
+        QTest::newRow("folder too deep for a socket's address") << QString(120, u'p');
     }
     void lockThatCannotBeTriedIsNoOtherCopy() {
         QFETCH(QString, where);
@@ -238,6 +219,8 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         const QString lockFolder = where.isEmpty() ? directory.path() : directory.filePath(where);
+        if (where.startsWith(u'p'))
+            QVERIFY(QDir().mkdir(lockFolder, kOwnerOnly));
         platform::SingleInstance instance(directory.path(), lockFolder);
         if (where.isEmpty())
             QVERIFY(QDir().mkpath(instance.lockPath()));
@@ -326,6 +309,8 @@ private slots:
         QTest::newRow("runtime folder of another user") << QStringLiteral("other-owner") << false;
         QTest::newRow("runtime folder through a link") << QStringLiteral("link") << false;
         QTest::newRow("relative runtime folder") << QStringLiteral("relative") << false;
+        QTest::newRow("runtime folder too deep for a socket's address")
+            << QStringLiteral("deep") << false;
     }
     void instanceFolder() {
         QFETCH(QString, runtime);
@@ -351,8 +336,12 @@ private slots:
         else if (runtime == "link") {
             QVERIFY(QFile::link(runtimeFolder, directory.filePath("lien")));
             runtimeFolder = directory.filePath("lien");
-        } else if (runtime == "relative")
+        } else if (runtime == "relative") {
             runtimeFolder = QStringLiteral("run");
+        } else if (runtime == "deep") {
+            runtimeFolder += u'/' + QString(120, u'r');
+            QVERIFY(QDir().mkdir(runtimeFolder, kOwnerOnly));
+        }
         const QString fallback = directory.filePath("cache/cartapareil/instance");
 
         const platform::InstanceFolder chosen =
@@ -381,6 +370,8 @@ private slots:
             << QStringLiteral("shared-parent")
             << QStringLiteral("dossier ouvert à d'autres utilisateurs");
         QTest::newRow("own folder left open") << QStringLiteral("open") << QString();
+        QTest::newRow("folder too deep for a socket's address")
+            << QStringLiteral("deep") << QStringLiteral("chemin trop long");
     }
     void privateFolderIsChecked() {
         QFETCH(QString, kind);
@@ -392,7 +383,8 @@ private slots:
         QVERIFY(directory.isValid());
         const QString parent = directory.filePath("cache");
         QVERIFY(QDir().mkdir(parent, kOwnerOnly));
-        const QString fallback = parent + "/instance";
+        const QString fallback =
+            parent + (kind == "deep" ? u'/' + QString(120, u'c') : QString()) + "/instance";
         const QByteArray encoded = QFile::encodeName(fallback);
         if (kind == "other-owner") {
             QVERIFY(::mkdir(encoded.constData(), 0700) == 0);
@@ -416,6 +408,9 @@ private slots:
         } else {
             QVERIFY(chosen.path.isEmpty());
             QVERIFY2(chosen.problem.contains(reason), qPrintable(chosen.problem));
+            // Nothing made for a folder that cannot serve.
+            if (kind == "deep")
+                QVERIFY(QDir(parent).isEmpty());
         }
     }
 

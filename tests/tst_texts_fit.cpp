@@ -70,8 +70,8 @@ const QMap<QString, std::function<QString(platform::IRandom&)>>& plainMessages()
     return messages;
 }
 
-platform::BorderedLabel& messageLine(game::frmMemory& w) {
-    return *qobject_cast<platform::BorderedLabel*>(w.lblMessage);
+const platform::BorderedLabel& messageLine(game::frmMemory& w) {
+    return w.lblMessage->face();
 }
 
 qreal widthOf(const QFont& font, const QString& text) {
@@ -110,7 +110,7 @@ private slots:
         const QStringList texts = everyVariant(plainMessages().value(message));
         QVERIFY(!texts.isEmpty());
         for (const QString& text : texts) {
-            line.setText(text);
+            w.lblMessage->setText(text);
             QVERIFY2(widthOf(line.font(), text) <= line.contentsRect().width(), qPrintable(text));
             QCOMPARE(line.shownFont(), line.font());
         }
@@ -152,7 +152,7 @@ private slots:
         });
         QVERIFY(texts.size() >= 2);
         for (const QString& text : texts) {
-            line.setText(text);
+            w.lblMessage->setText(text);
             const QFont shown = line.shownFont();
             QVERIFY2(widthOf(shown, text) <= line.contentsRect().width(), qPrintable(text));
             QVERIFY2(shown.pointSizeF() >=
@@ -220,10 +220,9 @@ private slots:
         QFETCH(bool, ownFont);
         Game game;
         auto& w = game.load();
-        auto* counter =
-            qobject_cast<platform::BorderedLabel*>(label == "lblChrono" ? w.lblChrono : w.lblScore);
-        QVERIFY(counter);
-        counter->setText(text);
+        game::CounterLabel* written = label == "lblChrono" ? w.lblChrono : w.lblScore;
+        written->setText(text);
+        const platform::BorderedLabel* counter = &written->face();
         const QFont shown = counter->shownFont();
         QVERIFY(widthOf(shown, text) <= counter->contentsRect().width());
         QCOMPARE(shown == counter->font(), ownFont);

@@ -306,6 +306,13 @@ QString ThemeCostProblem(const QString& list1, const QString& list2, std::int64_
     return {};
 }
 
+QString ExpandRangesWithinBounds(const QString& text) {
+    const ExpansionSize size = MeasureExpansion(text);
+    if (size.elements > kMaxListElements || size.characters > kMaxThemeCharacters)
+        return {};
+    return ExpandRanges(text);
+}
+
 long CountElements(const QString& expanded) {
     if (expanded.isEmpty())
         return 0;

@@ -42,4 +42,10 @@ constexpr std::int64_t kMaxCollectionCharacters = 16 * 1024 * 1024;
 QString ThemeCostProblem(const QString& list1, const QString& list2,
                          std::int64_t* characters = nullptr);
 
+// ExpandRanges for a list that may be past those bounds (typed, stored or read
+// from elsewhere): measured first, and expanded only when the list alone holds
+// at most kMaxListElements elements and kMaxThemeCharacters characters once
+// expanded; empty otherwise, as a theme past them is never played.
+QString ExpandRangesWithinBounds(const QString& text);
+
 } // namespace themes

@@ -68,8 +68,8 @@ void ReadThemeValue(ThemeRecord& theme, const QString& value,
     if (!ThemeCostProblem(theme.sList1, theme.sList2, &characters).isEmpty() || characters > budget)
         return;
     budget -= characters;
-    theme.sList1Expanded = ExpandRanges(theme.sList1);
-    theme.sList2Expanded = ExpandRanges(theme.sList2);
+    theme.sList1Expanded = ExpandRangesWithinBounds(theme.sList1);
+    theme.sList2Expanded = ExpandRangesWithinBounds(theme.sList2);
 }
 
 } // namespace

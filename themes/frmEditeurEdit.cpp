@@ -139,7 +139,9 @@ void frmEditeur::txtData_Change(int list) {
             sList = text;
             // The expansion lets events run: a key typed meanwhile runs this
             // handler again, and its newer text must not be overwritten here.
-            const QString expanded = ExpandRanges(text);
+            // A list past what a theme may cost shows nothing: the game would
+            // not play it, and its preview would fill the memory.
+            const QString expanded = ExpandRangesWithinBounds(text);
             theme = currentTheme();
             if (theme && (list == 1 ? theme->sList1 : theme->sList2) == text)
                 (list == 1 ? theme->sList1Expanded : theme->sList2Expanded) = expanded;
