@@ -122,6 +122,8 @@ void SwitchAccess::boxOpened(QWidget* box) {
     if (box->parentWidget() && box->parentWidget()->window() == &m_window)
         answers = answersOf(box);
     if (answers.empty()) {
+        // Nothing offered until it closes; the window's scan then starts again.
+        m_level = Level::Box;
         m_scan->stop();
         return;
     }

@@ -342,6 +342,34 @@ private slots:
         QCOMPARE(g.faceUpCount(), 1);
     }
 
+    // A window of the program that is not a question (here the About
+    // window) is a person's: nothing is scanned while it is open, and the
+    // scan of the game comes back when it closes, without a press.
+    void otherWindowsWaitForAPerson() {
+        SwitchGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        g.step();
+        bool opened = false;
+        g.platform.dialogs.insideModalLoop = [&] {
+            opened = true;
+            QVERIFY(!g.access()->scan()->isScanning());
+            QVERIFY(!g.access()->scan()->stepTimer()->isEnabled());
+            QVERIFY(!g.access()->outline()->isVisible());
+            QVERIFY(!g.access()->box());
+        };
+        g.pressKey(Qt::Key_F1);
+        g.platform.dialogs.insideModalLoop = nullptr;
+        QVERIFY(opened);
+        QCoreApplication::processEvents();
+        QVERIFY(g.access()->scan()->isScanning());
+        QCOMPARE(g.access()->level(), SwitchAccess::Level::Controls);
+        QCOMPARE(g.access()->scan()->current(), 0);
+        QVERIFY(g.access()->outline()->isVisible());
+        QCOMPARE(g.access()->outline()->target().size(), w.chkStart->size());
+    }
+
     // The outline: thick, around what is offered, and standing out against
     // the board and the card.
     void outlineStandsOut() {
