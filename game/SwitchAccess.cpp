@@ -72,7 +72,9 @@ bool SwitchAccess::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SwitchAccess::boxMayHaveClosed() {
-    if (m_on && m_level == Level::Box)
+    // A choice of the window that opened the box scans the window again
+    // itself once it is over.
+    if (m_on && m_level == Level::Box && m_windowChoices == 0)
         refresh();
 }
 
@@ -438,6 +440,17 @@ void SwitchAccess::offered(int index) {
 }
 
 void SwitchAccess::chosen(int index) {
+    if (m_level == Level::Box) {
+        // Its closing brings the scan back to the window.
+        chosenInBox(index);
+        return;
+    }
+    if (m_level == Level::Rows) {
+        m_row = index;
+        beginLevel(Level::Cards);
+        return;
+    }
+    ++m_windowChoices;
     switch (m_level) {
     case Level::Controls: {
         QWidget* control = m_controls[std::size_t(index)];
@@ -453,18 +466,14 @@ void SwitchAccess::chosen(int index) {
         // The same start sequence as the left button released on the line.
         m_window.lstDossiers_MouseUp(Qt::LeftButton);
         break;
-    case Level::Rows:
-        m_row = index;
-        beginLevel(Level::Cards);
-        return;
     case Level::Cards:
         m_window.pressCard(m_rowCells[std::size_t(index)]);
         break;
+    case Level::Rows:
     case Level::Box:
-        // Its closing brings the scan back to the window.
-        chosenInBox(index);
-        return;
+        break;
     }
+    --m_windowChoices;
     if (m_on)
         refresh();
 }

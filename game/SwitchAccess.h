@@ -111,6 +111,8 @@ private:
     std::vector<Answer> m_answers;
     QString m_proposed;
     bool m_watchingKeys = false;
+    // Choices of the window under way (a box they open runs inside them).
+    int m_windowChoices = 0;
     bool m_wasChoosing = false;
 };
 

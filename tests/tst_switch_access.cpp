@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -242,6 +243,7 @@ private slots:
         g.switchOn();
         SwitchAccess* a = g.access();
         QStringList prompts;
+        QSignalSpy offers(a->scan(), &game::SwitchScan::offered);
         g.platform.dialogs.insideInputBox = [&](QInputDialog& box) {
             prompts.append(box.labelText());
             QCOMPARE(a->level(), SwitchAccess::Level::Box);
@@ -278,6 +280,7 @@ private slots:
                 QCOMPARE(box.textValue(), choice ? a->offeredAnswer() : QStringLiteral("Joueur 2"));
             }
             QCOMPARE(a->offeredAnswer(), wanted);
+            offers.clear();
             g.pressOn(&box);
             QVERIFY(!box.isVisible());
         };
@@ -291,8 +294,11 @@ private slots:
             QCOMPARE(w.state().aPlayers[1].sPlayerName, player2);
         QCOMPARE(w.computer().level().has_value(), second.startsWith("Robot"));
 
-        // Back on the window, where the same switch deals.
+        // Back on the window, its first control offered once, and the same
+        // switch deals.
         QCoreApplication::processEvents();
+        QCOMPARE(offers.count(), 1);
+        QCOMPARE(offers.first().first().toInt(), 0);
         QVERIFY(!a->box());
         QCOMPARE(a->level(), SwitchAccess::Level::Controls);
         QVERIFY(a->scan()->isScanning());
