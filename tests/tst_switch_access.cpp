@@ -240,6 +240,9 @@ private slots:
         SwitchGame g;
         QVERIFY(g.ready);
         auto& w = g.window();
+        // Played by ear too: each answer is said as it is offered.
+        w.earPlay()->setOn(true);
+        g.platform.speech.answer(platform::SpeechStatus::Ready, {"fr"});
         g.switchOn();
         SwitchAccess* a = g.access();
         QStringList prompts;
@@ -261,6 +264,9 @@ private slots:
             QVERIFY(outline && outline->isVisible());
             QCOMPARE(outline->target(), QRect(ok->mapTo(&box, QPoint()), ok->size()));
             QVERIFY(!g.access()->outline()->isVisible());
+            QVERIFY(!g.platform.speech.said.isEmpty());
+            QCOMPARE(g.platform.speech.said.last().text,
+                     a->offeredAnswer() + ", " + box.textValue());
             if (prompts.size() == 1) {
                 // The press that opened the box, bounced: still one press.
                 g.pressOn(&box, 100);
@@ -278,6 +284,7 @@ private slots:
                 // button answers with the name proposed.
                 const bool choice = box.comboBoxItems().contains(a->offeredAnswer());
                 QCOMPARE(box.textValue(), choice ? a->offeredAnswer() : QStringLiteral("Joueur 2"));
+                QVERIFY(g.platform.speech.said.last().text.startsWith(a->offeredAnswer()));
             }
             QCOMPARE(a->offeredAnswer(), wanted);
             offers.clear();
