@@ -1,15 +1,21 @@
 // The window's event loop while a game is played by ear and by switch: the
-// longest stall of a 1 ms timer while scan steps move the outline and play
-// each card's sound through the real sound output (Qt Multimedia; with no
-// output the sound is skipped as in play), against an idle loop's in the
-// same run. A step or a sound must never stall the window 50 ms.
+// longest stall of a 1 ms timer while scan steps move the outline, play each
+// row's sound through the real sound output (Qt Multimedia; with no output
+// the sound is skipped as in play) and ask the real speech service to say the
+// row, against an idle loop's in the same run. A step or a sound must never
+// stall the window 50 ms. The sound server and the speech service are the
+// benchmark's own when they can be started (a PulseAudio null sink, a
+// speech-dispatcher with espeak-ng), the desktop's otherwise.
 
+#include "PrivateSoundServer.h"
+#include "PrivateSpeechService.h"
 #include "decks/Names.h"
 #include "game/EarPlay.h"
 #include "game/SwitchAccess.h"
 #include "game/SwitchSettings.h"
 #include "game/frmMemory.h"
 #include "platform/QtSound.h"
+#include "platform/QtSpeech.h"
 #include "platform/Tones.h"
 #include "support/Fakes.h"
 
@@ -56,11 +62,18 @@ void ScanStepsAndSounds(benchmark::State& state) {
         picture.fill(QColor(i * 20, 255 - i * 20, 128));
         picture.save(dir.path() + QStringLiteral("/Images/image%1.bmp").arg(i, 2, 10, QChar('0')));
     }
+    PrivateSoundServer soundServer;
+    if (soundServer.running())
+        qputenv("PULSE_SERVER", soundServer.address().toUtf8());
+    PrivateService service;
+    if (service.running())
+        qputenv("SPEECHD_ADDRESS", ("unix_socket:" + service.socket()).toUtf8());
     fakes::Platform fakes;
+    // The real sound output and speech service in place of the scripted ones.
     platform::QtSound sound;
-    // The real sound output in place of the scripted one.
-    game::frmMemory window(dir.path(), {fakes.dialogs, fakes.random, fakes.smoothing, fakes.urls,
-                                        &fakes.speech, &sound});
+    platform::QtSpeech speech;
+    game::frmMemory window(
+        dir.path(), {fakes.dialogs, fakes.random, fakes.smoothing, fakes.urls, &speech, &sound});
     window.Form_Load();
     // A deck dealt, so that each step offers the board's rows with their sounds.
     window.openGameListFromKeyboard();
@@ -70,6 +83,11 @@ void ScanStepsAndSounds(benchmark::State& state) {
     }
     window.lstDossiers_MouseUp(Qt::LeftButton);
     window.earPlay()->setOn(true);
+    // The service's own start is bench_speech's: the steps are measured once it has answered.
+    QElapsedTimer answer;
+    answer.start();
+    while (speech.status() == platform::SpeechStatus::Starting && answer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     game::SwitchChoice choice;
     choice.on = true;
     window.applySwitchChoice(choice);
@@ -88,6 +106,9 @@ void ScanStepsAndSounds(benchmark::State& state) {
     state.counters["scan_step_stall_ms"] = steps;
     state.counters["card_sound_stall_ms"] = sounds;
     state.counters["sound_output"] = sound.hasOutput() ? 1 : 0;
+    state.counters["speech_ready"] = speech.status() == platform::SpeechStatus::Ready ? 1 : 0;
+    state.counters["own_speech_service"] = service.running() ? 1 : 0;
+    state.counters["own_sound_server"] = soundServer.running() ? 1 : 0;
     // Measured against the idle loop's own stall in the same run: the
     // machine is shared, and its load stalls an idle loop too.
     const double overFloor = std::max(steps, sounds) - idle;
@@ -100,6 +121,8 @@ BENCHMARK(ScanStepsAndSounds)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

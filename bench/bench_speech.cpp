@@ -8,14 +8,11 @@
 // The present case needs speech-dispatcher and its espeak-ng module (tools/
 // setup.sh installs them); without them it is skipped.
 
+#include "PrivateSpeechService.h"
 #include "platform/QtSpeech.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -47,59 +44,6 @@ template <typename Done> double longestStall(Done done, int timeoutMs) {
     QCoreApplication::processEvents();
     return static_cast<double>(std::max(longest, clock.nsecsElapsed() - last)) / 1e6;
 }
-
-// A speech-dispatcher of the benchmark's own; not running when it cannot start.
-class PrivateService {
-public:
-    PrivateService() {
-        if (!m_dir.isValid() || QStandardPaths::findExecutable("speech-dispatcher").isEmpty() ||
-            !QFile::exists("/usr/lib/speech-dispatcher-modules/sd_espeak-ng"))
-            return;
-        const QString config = m_dir.path() + "/config";
-        QDir().mkpath(config + "/modules");
-        QDir().mkpath(m_dir.path() + "/home");
-        QDir().mkpath(m_dir.path() + "/log");
-        QFile::copy("/etc/speech-dispatcher/modules/espeak-ng.conf",
-                    config + "/modules/espeak-ng.conf");
-        write(config + "/speechd.conf", "DefaultModule espeak-ng\n"
-                                        "AddModule \"espeak-ng\" \"sd_espeak-ng\" "
-                                        "\"espeak-ng.conf\"\n"
-                                        "AudioOutputMethod \"libao\"\n");
-        write(m_dir.path() + "/home/.libao", "default_driver=null\nquiet\n");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", m_dir.path() + "/home");
-        m_process.setProcessEnvironment(environment);
-        m_process.start("speech-dispatcher",
-                        {"--run-single", "--timeout", "0", "--communication-method", "unix_socket",
-                         "--socket-path", socket(), "--config-dir", config, "--log-dir",
-                         m_dir.path() + "/log", "--pid-file", m_dir.path() + "/pid"});
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(socket()) && clock.elapsed() < 20000 &&
-               m_process.state() != QProcess::NotRunning)
-            m_process.waitForFinished(50);
-    }
-    ~PrivateService() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-    PrivateService(const PrivateService&) = delete;
-    PrivateService& operator=(const PrivateService&) = delete;
-
-    bool running() const { return QFile::exists(socket()); }
-    QString socket() const { return m_dir.path() + "/socket"; }
-
-private:
-    static void write(const QString& path, const QByteArray& text) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text);
-    }
-    QTemporaryDir m_dir;
-    QProcess m_process;
-};
 
 // Starts the speaker where SPEECHD_ADDRESS points, waits (spinning the event
 // loop) for its answer, then says kSayings words, each cutting off the last,

@@ -1,8 +1,9 @@
 // The game's start-up as the player meets it, against a bare Qt window: the
-// time from launching the program to its window being mapped on the X
-// display, and the resident memory one second later. The time to the first
-// painted window (a pixel near its top left corner no longer black) is
-// reported beside. The programs run in turns (bare, game, bare, game …) so
+// time from launching the program (played by ear, curtain and switch access
+// off) to its window being mapped on the X display, and the resident memory
+// one second later, when neither the sound backend nor the speech engine may
+// have been made. The time to the first painted window (a pixel near its top
+// left corner no longer black) is reported beside. The programs run in turns (bare, game, bare, game …) so
 // that the machine's drift hits both alike; each repetition is one pair, and
 // the median of the pairs' ratios is the figure. Each repetition also runs the
 // bare window with a line of text and a button, whose ratios show what
@@ -44,7 +45,22 @@ struct Run {
     double seconds = 0;        // launch to mapped window
     double paintedSeconds = 0; // launch to painted window
     double residentMb = 0;     // resident memory after the settle time
+    // Whether, by then, the sound backend (a Qt Multimedia plugin) and the
+    // speech engine (a Qt TextToSpeech plugin) were loaded.
+    bool soundMade = false;
+    bool speechMade = false;
 };
+
+// Whether a process has a file mapped whose path holds `part`.
+bool maps(pid_t pid, const std::string& part) {
+    std::ifstream mapped("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(mapped, line)) {
+        if (line.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 // Resident memory of a process in megabytes (10^6 bytes), 0 when unreadable.
 double residentMb(pid_t pid) {
@@ -160,8 +176,11 @@ std::optional<Run> launch(Display& display, const std::string& program,
             run->paintedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         }
         std::this_thread::sleep_until(start + std::chrono::duration<double>(mapped) + kSettleTime);
-        if (run)
+        if (run) {
             run->residentMb = residentMb(pid);
+            run->soundMade = maps(pid, "/plugins/multimedia/");
+            run->speechMade = maps(pid, "/plugins/texttospeech/");
+        }
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -205,6 +224,46 @@ Display& display() {
     return connection;
 }
 
+// Folders of preferences for the game: one where nothing was ever chosen, one
+// where play by ear and switch access were chosen and then turned off again
+// (the curtain is never remembered), one where cards are read aloud, and one
+// where the game is played by ear and by switch; empty strings when they
+// cannot be made.
+struct Preferences {
+    std::string none;
+    std::string switchesOff;
+    std::string readAloud;
+    std::string switchesOn;
+};
+const Preferences& preferences() {
+    static const Preferences folders = [] {
+        Preferences made;
+        const auto folder = [](const char* settings) {
+            char name[] = "/tmp/cartapareil-bench-prefs-XXXXXX";
+            if (!mkdtemp(name))
+                return std::string();
+            std::error_code error;
+            fs::create_directories(fs::path(name) / "Cartapareil", error);
+            std::ofstream file(fs::path(name) / "Cartapareil" / "Cartapareil.conf");
+            file << settings;
+            file.close();
+            return error || !file ? std::string() : std::string(name);
+        };
+        made.none = folder("");
+        made.switchesOff = folder("[General]\nJouerALOreille=false\n[Contacteur]\nActif=false\n");
+        made.readAloud = folder("[General]\nLireLesCartesAVoixHaute=true\n");
+        made.switchesOn = folder("[General]\nJouerALOreille=true\n[Contacteur]\nActif=true\n");
+        std::atexit([] {
+            for (const std::string& made : {preferences().none, preferences().switchesOff,
+                                            preferences().readAloud, preferences().switchesOn})
+                if (!made.empty())
+                    fs::remove_all(made);
+        });
+        return made;
+    }();
+    return folders;
+}
+
 void BM_GameAgainstBareWindow(benchmark::State& state) {
     Display& display = ::display();
     if (!display.usable()) {
@@ -212,13 +271,17 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
         return;
     }
     const std::string game = gameCopy();
-    if (game.empty()) {
-        state.SkipWithError("cannot copy the program folder");
+    const std::string& switchesOff = preferences().switchesOff;
+    if (game.empty() || switchesOff.empty()) {
+        state.SkipWithError("cannot copy the program folder or make the preferences");
         return;
     }
+    bool soundMade = false;
+    bool speechMade = false;
     for (auto _ : state) {
         const std::optional<Run> bare = launch(display, BARE_WINDOW_PROGRAM);
-        const std::optional<Run> played = launch(display, game);
+        // Played by ear, curtain and switch access off: none of their engines is made.
+        const std::optional<Run> played = launch(display, game, nullptr, switchesOff.c_str());
         const std::optional<Run> text = launch(display, BARE_WINDOW_PROGRAM, "--text");
         if (!bare || !played || !text) {
             state.SkipWithError("a window was not mapped and painted in time");
@@ -239,43 +302,19 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
         state.counters["text_window_rss_ratio"] = text->residentMb / bare->residentMb;
         state.counters["text_window_time_ratio"] = text->seconds / bare->seconds;
         state.counters["text_window_paint_ratio"] = text->paintedSeconds / bare->paintedSeconds;
+        soundMade = soundMade || played->soundMade;
+        speechMade = speechMade || played->speechMade;
     }
+    state.counters["sound_backend_loaded"] = soundMade ? 1 : 0;
+    state.counters["speech_engine_loaded"] = speechMade ? 1 : 0;
+    if (soundMade || speechMade)
+        state.SkipWithError("the sound backend or the speech engine was made with nothing to say");
 }
 BENCHMARK(BM_GameAgainstBareWindow)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
-
-// Two folders of preferences for the game: one where nothing was ever chosen,
-// one where cards are read aloud; empty strings when they cannot be made.
-struct Preferences {
-    std::string none;
-    std::string readAloud;
-};
-const Preferences& preferences() {
-    static const Preferences folders = [] {
-        Preferences made;
-        char none[] = "/tmp/cartapareil-bench-prefs-XXXXXX";
-        char reading[] = "/tmp/cartapareil-bench-prefs-XXXXXX";
-        if (!mkdtemp(none) || !mkdtemp(reading))
-            return made;
-        std::error_code error;
-        fs::create_directories(fs::path(reading) / "Cartapareil", error);
-        std::ofstream(fs::path(reading) / "Cartapareil" / "Cartapareil.conf")
-            << "[General]\nLireLesCartesAVoixHaute=true\n";
-        if (error)
-            return made;
-        made.none = none;
-        made.readAloud = reading;
-        std::atexit([] {
-            fs::remove_all(preferences().none);
-            fs::remove_all(preferences().readAloud);
-        });
-        return made;
-    }();
-    return folders;
-}
 
 // The game with cards read aloud against the game without, in turns: what
 // the speech service costs the start-up (its engine is made once the window
@@ -312,6 +351,46 @@ void BM_GameReadingAloud(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameReadingAloud)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
+
+// The game played by ear and by switch against the game with both off, in
+// turns: what they add to the start-up. The speech engine is made once the
+// window is painted, in its own thread; the sound backend only at the first
+// sound, which start-up never plays (0 on both sides shows it).
+void BM_GameByEarAndSwitch(benchmark::State& state) {
+    Display& display = ::display();
+    if (!display.usable()) {
+        state.SkipWithError("no X display (run bench/startup.sh)");
+        return;
+    }
+    const std::string game = gameCopy();
+    const Preferences& folders = preferences();
+    if (game.empty() || folders.switchesOff.empty() || folders.switchesOn.empty()) {
+        state.SkipWithError("cannot copy the program folder or make the preferences");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<Run> off = launch(display, game, nullptr, folders.switchesOff.c_str());
+        const std::optional<Run> on = launch(display, game, nullptr, folders.switchesOn.c_str());
+        if (!off || !on) {
+            state.SkipWithError("a window was not mapped and painted in time");
+            return;
+        }
+        state.SetIterationTime(on->paintedSeconds);
+        state.counters["off_paint_ms"] = off->paintedSeconds * 1000;
+        state.counters["on_paint_ms"] = on->paintedSeconds * 1000;
+        state.counters["paint_added_ms"] = (on->paintedSeconds - off->paintedSeconds) * 1000;
+        state.counters["off_rss_MB"] = off->residentMb;
+        state.counters["on_rss_MB"] = on->residentMb;
+        state.counters["on_speech_engine_loaded"] = on->speechMade ? 1 : 0;
+        state.counters["on_sound_backend_loaded"] = on->soundMade ? 1 : 0;
+        state.counters["off_engines_loaded"] = off->speechMade || off->soundMade ? 1 : 0;
+    }
+}
+BENCHMARK(BM_GameByEarAndSwitch)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -54,7 +54,7 @@ void ComputerOpponent::takeTurnIfDue() {
         return;
     m_step = m_table.cardsUpInAttempt() == 1 ? 1 : 2;
     tmrRobot->setInterval(kComputerWaitMs);
-    tmrRobot->setEnabled(!behindABox());
+    tmrRobot->setEnabled(!mustWait());
 }
 
 void ComputerOpponent::cancel() {
@@ -73,8 +73,17 @@ bool ComputerOpponent::behindABox() {
     return QApplication::activeModalWidget() != nullptr;
 }
 
+bool ComputerOpponent::mustWait() const {
+    return behindABox() || (m_held && m_held());
+}
+
+void ComputerOpponent::holdEnded() {
+    tmrRobot->setEnabled(false);
+    resume();
+}
+
 void ComputerOpponent::resume() {
-    if (behindABox())
+    if (mustWait())
         return;
     if (m_step > 0 && isToPlay())
         tmrRobot->setEnabled(true);
@@ -96,6 +105,11 @@ void ComputerOpponent::tmrRobot_Timer() {
     // Nothing is played behind a box, even one whose opening was not told.
     if (behindABox())
         return;
+    // Nor while someone is choosing: the wait starts again once the choice is over.
+    if (mustWait()) {
+        tmrRobot->setEnabled(false);
+        return;
+    }
     if (m_step == 0 || !isToPlay()) {
         cancel();
         return;

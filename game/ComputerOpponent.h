@@ -67,9 +67,16 @@ public:
     // Its pending move waits again in full (the board was drawn anew).
     void restartWait();
 
-    // Whether a modal box or window of the program is open: the one place
-    // that decides that the computer waits.
+    // Whether a modal box or window of the program is open.
     static bool behindABox();
+    // Another player's choice still in progress, which the computer waits
+    // for as it waits behind a box: asked at every tick. Once the choice is
+    // over, holdEnded() starts its wait again in full.
+    void setHold(std::function<bool()> held) { m_held = std::move(held); }
+    void holdEnded();
+    // The one place that decides that the computer waits: a box open, or
+    // someone's choice in progress.
+    bool mustWait() const;
 
     void tmrRobot_Timer();
     platform::Timer* tmrRobot = nullptr;
@@ -84,6 +91,7 @@ private:
     ComputerTable m_table;
     std::optional<ComputerLevel> m_level;
     std::unique_ptr<ComputerMemory> m_memory;
+    std::function<bool()> m_held;
     int m_step = 0;
     bool m_pressing = false;
 };

@@ -5,6 +5,12 @@
 #include "game/frmMemory.h"
 #include "platform/Tones.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <map>
@@ -21,6 +27,188 @@ SwitchAccess::SwitchAccess(frmMemory& window, QObject* parent)
         connect(timer, &platform::Timer::tick, this,
                 [this] { QTimer::singleShot(0, this, &SwitchAccess::followGame); });
     }
+    // Boxes opened over the window, and closed: Qt tells the window.
+    window.installEventFilter(this);
+    // Made with the window and gone with it: the computer may outlive it.
+    window.computer().setHold(
+        [self = QPointer<SwitchAccess>(this)] { return self && self->isChoosing(); });
+}
+
+bool SwitchAccess::isChoosing() const {
+    if (!m_on)
+        return false;
+    return (m_level == Level::Cards && m_scan->isScanning()) ||
+           (m_level == Level::Box && m_scan->count() > 0);
+}
+
+void SwitchAccess::noteChoosing() {
+    const bool now = isChoosing();
+    const bool ended = m_wasChoosing && !now;
+    m_wasChoosing = now;
+    if (ended)
+        m_window.computer().holdEnded();
+}
+
+bool SwitchAccess::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_window) {
+        if (event->type() == QEvent::WindowBlocked)
+            refresh();
+        else if (event->type() == QEvent::WindowUnblocked)
+            // A box closing may open the next one at once: the names are
+            // asked one after the other.
+            QTimer::singleShot(0, this, &SwitchAccess::boxMayHaveClosed);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !m_box)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != m_box)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // As in the window: shortcuts keep working, and other keys type.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return keyPressed(key->key(), key->isAutoRepeat());
+}
+
+void SwitchAccess::boxMayHaveClosed() {
+    // A choice of the window that opened the box scans the window again
+    // itself once it is over.
+    if (m_on && m_level == Level::Box && m_windowChoices == 0)
+        refresh();
+}
+
+std::vector<SwitchAccess::Answer> SwitchAccess::answersOf(QWidget* box) {
+    auto* input = qobject_cast<QInputDialog*>(box);
+    if (!input && !qobject_cast<QMessageBox*>(box))
+        return {};
+    auto* buttonBox = box->findChild<QDialogButtonBox*>();
+    if (!buttonBox)
+        return {};
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* button : buttonBox->buttons()) {
+        if (button->isVisibleTo(box) && button->isEnabled())
+            buttons.push_back(button);
+    }
+    // In the order they are seen, the answer that goes on first.
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    const auto goesOn = [buttonBox](QAbstractButton* button) {
+        const auto role = buttonBox->buttonRole(button);
+        return role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole;
+    };
+    std::vector<Answer> answers;
+    for (QAbstractButton* button : buttons) {
+        if (goesOn(button))
+            answers.push_back({button, -1});
+    }
+    // A name box's list: each choice is an answer of its own.
+    if (input && input->findChild<QComboBox*>()) {
+        for (int choice = 0; choice < input->comboBoxItems().size(); ++choice)
+            answers.push_back({nullptr, choice});
+    }
+    for (QAbstractButton* button : buttons) {
+        if (!goesOn(button))
+            answers.push_back({button, -1});
+    }
+    return answers;
+}
+
+void SwitchAccess::boxOpened(QWidget* box) {
+    if (box == m_box && m_level == Level::Box && m_scan->count() > 0)
+        return;
+    leaveBox();
+    m_outline->surround({});
+    // Only the game's own questions: a box of another window is a person's.
+    std::vector<Answer> answers;
+    if (box->parentWidget() && box->parentWidget()->window() == &m_window)
+        answers = answersOf(box);
+    if (answers.empty()) {
+        // Nothing offered until it closes; the window's scan then starts again.
+        m_level = Level::Box;
+        m_scan->stop();
+        return;
+    }
+    m_box = box;
+    m_answers = std::move(answers);
+    if (auto* input = qobject_cast<QInputDialog*>(box))
+        m_proposed = input->textValue();
+    m_boxOutline = new ScanOutline(box);
+    // The switches are pressed on the box now, whatever has its keyboard.
+    qApp->installEventFilter(this);
+    m_watchingKeys = true;
+    m_level = Level::Box;
+    m_scan->begin(int(m_answers.size()));
+}
+
+void SwitchAccess::leaveBox() {
+    if (m_watchingKeys) {
+        qApp->removeEventFilter(this);
+        m_watchingKeys = false;
+    }
+    delete m_boxOutline.data();
+    m_box = nullptr;
+    m_answers.clear();
+    m_proposed.clear();
+    if (m_level == Level::Box) {
+        m_level = Level::Controls;
+        m_scan->stop();
+    }
+}
+
+QAbstractButton* SwitchAccess::acceptButton() const {
+    return !m_answers.empty() ? m_answers.front().button : nullptr;
+}
+
+QString SwitchAccess::offeredAnswer() const {
+    const int at = m_scan->current();
+    if (m_level != Level::Box || at < 0 || at >= int(m_answers.size()))
+        return {};
+    const Answer& answer = m_answers[std::size_t(at)];
+    if (answer.button)
+        return answer.button->text().remove(QLatin1Char('&'));
+    auto* input = qobject_cast<QInputDialog*>(m_box.data());
+    return input ? input->comboBoxItems().value(answer.choice) : QString();
+}
+
+void SwitchAccess::offeredInBox(int index) {
+    auto* input = qobject_cast<QInputDialog*>(m_box.data());
+    const Answer& answer = m_answers[std::size_t(index)];
+    QWidget* target = answer.button;
+    EarFacts facts;
+    facts.text = offeredAnswer();
+    if (answer.button) {
+        // The name proposed is the one a button gives, whatever was offered before.
+        if (input && !input->comboBoxItems().isEmpty())
+            input->setTextValue(m_proposed);
+        if (input && answer.button == acceptButton() && !m_proposed.isEmpty())
+            facts.text += QStringLiteral(", ") + m_proposed;
+    } else {
+        input->setTextValue(facts.text);
+        target = input->findChild<QComboBox*>();
+    }
+    if (!target)
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    m_boxOutline->surround(QRect(target->mapTo(m_box, QPoint()), target->size()));
+    m_window.earPlay()->say(EarStep::Control, facts);
+}
+
+void SwitchAccess::chosenInBox(int index) {
+    auto* input = qobject_cast<QInputDialog*>(m_box.data());
+    const Answer answer = m_answers[std::size_t(index)];
+    if (answer.button) {
+        if (input && !input->comboBoxItems().isEmpty())
+            input->setTextValue(m_proposed);
+        answer.button->click();
+        return;
+    }
+    // A choice of the list goes on as the box's own button would.
+    input->setTextValue(input->comboBoxItems().value(answer.choice));
+    if (QAbstractButton* accept = acceptButton())
+        accept->click();
+    else
+        input->accept();
 }
 
 void SwitchAccess::followGame() {
@@ -40,9 +228,11 @@ bool SwitchAccess::sameLevel(Level now) const {
 void SwitchAccess::setOn(bool on) {
     m_on = on;
     if (!on) {
+        leaveBox();
         m_scan->stop();
         if (m_outline)
             m_outline->surround({});
+        noteChoosing();
         return;
     }
     // Made the first time only: a game without switches never draws it.
@@ -81,10 +271,17 @@ SwitchAccess::Level SwitchAccess::levelNow() const {
 void SwitchAccess::refresh() {
     if (!m_on)
         return;
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        boxOpened(box);
+        noteChoosing();
+        return;
+    }
+    leaveBox();
     // The computer plays its own turn; the child's scan waits for it.
     if (m_window.isDealing() || m_window.computer().isToPlay()) {
         m_scan->stop();
         m_outline->surround({});
+        noteChoosing();
         return;
     }
     beginLevel(levelNow());
@@ -160,9 +357,14 @@ void SwitchAccess::beginLevel(Level level) {
                                                               : std::vector<int>{};
         m_scan->begin(int(m_rowCells.size()));
         break;
+    case Level::Box:
+        // A box's answers are begun when it opens, not as a level of the window.
+        m_scan->stop();
+        break;
     }
     if (!m_scan->isScanning())
         m_outline->surround({});
+    noteChoosing();
 }
 
 int SwitchAccess::offeredCell() const {
@@ -231,10 +433,24 @@ void SwitchAccess::offered(int index) {
         m_window.focusCard(cell);
         break;
     }
+    case Level::Box:
+        offeredInBox(index);
+        break;
     }
 }
 
 void SwitchAccess::chosen(int index) {
+    if (m_level == Level::Box) {
+        // Its closing brings the scan back to the window.
+        chosenInBox(index);
+        return;
+    }
+    if (m_level == Level::Rows) {
+        m_row = index;
+        beginLevel(Level::Cards);
+        return;
+    }
+    ++m_windowChoices;
     switch (m_level) {
     case Level::Controls: {
         QWidget* control = m_controls[std::size_t(index)];
@@ -250,14 +466,14 @@ void SwitchAccess::chosen(int index) {
         // The same start sequence as the left button released on the line.
         m_window.lstDossiers_MouseUp(Qt::LeftButton);
         break;
-    case Level::Rows:
-        m_row = index;
-        beginLevel(Level::Cards);
-        return;
     case Level::Cards:
         m_window.pressCard(m_rowCells[std::size_t(index)]);
         break;
+    case Level::Rows:
+    case Level::Box:
+        break;
     }
+    --m_windowChoices;
     if (m_on)
         refresh();
 }
@@ -268,7 +484,10 @@ void SwitchAccess::rested() {
         beginLevel(Level::Rows);
         return;
     }
+    if (m_level == Level::Box && m_boxOutline)
+        m_boxOutline->surround({});
     m_outline->surround({});
+    noteChoosing();
 }
 
 } // namespace game

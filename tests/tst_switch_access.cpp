@@ -1,9 +1,13 @@
 // Switch access in the main window, with its timers and clock scripted: a
 // whole game played with one key only (the deck chosen in the game list,
-// every card through the board's rows, then "Rejouer"), the outline around
-// what is offered, and the settings dialog, whose choice is kept for the player.
+// every card through the board's rows, then "Rejouer"), the players' name
+// boxes answered with the same key, the computer waiting while a choice is
+// in progress, the outline around what is offered, and the settings dialog,
+// whose choice is kept for the player.
 
 #include "GameFixture.h"
+#include "decks/Folder.h"
+#include "decks/FolderDeal.h"
 #include "game/EarPlay.h"
 #include "game/ScanOutline.h"
 #include "game/SwitchAccess.h"
@@ -11,9 +15,13 @@
 #include "platform/Timer.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QInputDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +75,25 @@ struct SwitchGame : Game {
         if (!target || target->window() != &window())
             target = &window();
         QTest::keyClick(target, Qt::Key_Space);
+    }
+    // The switch pressed on a box open over the window, this long after the last press.
+    void pressOn(QWidget* box, qint64 afterMs = 1000) {
+        now += afterMs;
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+    // The next deal of the deck drawn so that the given player starts: the
+    // deal's own draws scripted with the values a fresh generator gives it.
+    bool scriptStarter(const QString& deck, int starter) {
+        fakes::Random probe;
+        const QString folder = programDir() + "/" + deck;
+        if (!decks::DealFolder(folder, decks::PictureFiles(folder), probe, [] {}).complete)
+            return false;
+        fakes::Random replay;
+        platform.random.script.clear();
+        for (int i = 0; i < probe.draws; ++i)
+            platform.random.script.push_back(replay.next());
+        platform.random.script.push_back(starter == 0 ? 0.2 : 0.7);
+        return true;
     }
     // The scan's step timer ticks.
     void step() {
@@ -191,6 +218,169 @@ private slots:
         QVERIFY(g.access()->scan()->isScanning());
         QCOMPARE(g.access()->level(), SwitchAccess::Level::Rows);
         QCOMPARE(g.faceUpCount(), 0);
+    }
+
+    // Two players chosen by switch alone: each name box's answers are offered
+    // in turn with the same outline, pause and release delay (the name it
+    // proposes first, then its list's choices, then its other button), the
+    // switch pressed on the box chooses, and once the boxes are closed the
+    // scan is back on the window.
+    void nameBoxesAnsweredBySwitch_data() {
+        QTest::addColumn<QString>("second"); // the answer chosen in player 2's box
+        QTest::addColumn<int>("players");
+        QTest::addColumn<QString>("player2");
+        QTest::addRow("the names proposed") << "<ok>" << 2 << "Joueur 2";
+        QTest::addRow("the computer, from the list") << "Robot (moyen)" << 2 << "Robot";
+        QTest::addRow("player 2's box cancelled") << "<cancel>" << 1 << "";
+    }
+    void nameBoxesAnsweredBySwitch() {
+        QFETCH(QString, second);
+        QFETCH(int, players);
+        QFETCH(QString, player2);
+        SwitchGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        // Played by ear too: each answer is said as it is offered.
+        w.earPlay()->setOn(true);
+        g.platform.speech.answer(platform::SpeechStatus::Ready, {"fr"});
+        g.switchOn();
+        SwitchAccess* a = g.access();
+        QStringList prompts;
+        QSignalSpy offers(a->scan(), &game::SwitchScan::offered);
+        g.platform.dialogs.insideInputBox = [&](QInputDialog& box) {
+            prompts.append(box.labelText());
+            QCOMPARE(a->level(), SwitchAccess::Level::Box);
+            QCOMPARE(a->box(), &box);
+            QVERIFY(w.computer().mustWait());
+            auto* buttons = box.findChild<QDialogButtonBox*>();
+            QVERIFY(buttons);
+            QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+            QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+            QVERIFY(ok && cancel);
+            // The name proposed first, offered longer, the outline around its button.
+            QCOMPARE(a->offeredAnswer(), ok->text().remove('&'));
+            QCOMPARE(a->scan()->stepTimer()->interval(), 2000);
+            auto* outline = box.findChild<game::ScanOutline*>();
+            QVERIFY(outline && outline->isVisible());
+            QCOMPARE(outline->target(), QRect(ok->mapTo(&box, QPoint()), ok->size()));
+            QVERIFY(!g.access()->outline()->isVisible());
+            QVERIFY(!g.platform.speech.said.isEmpty());
+            QCOMPARE(g.platform.speech.said.last().text,
+                     a->offeredAnswer() + ", " + box.textValue());
+            if (prompts.size() == 1) {
+                // The press that opened the box, bounced: still one press.
+                g.pressOn(&box, 100);
+                QVERIFY(box.isVisible());
+                g.pressOn(&box);
+                QVERIFY(!box.isVisible());
+                return;
+            }
+            const QString wanted = second == "<ok>"       ? ok->text().remove('&')
+                                   : second == "<cancel>" ? cancel->text().remove('&')
+                                                          : second;
+            for (int steps = 0; steps < 10 && a->offeredAnswer() != wanted; ++steps) {
+                g.step();
+                // A choice of the list shows in the box as it is offered; a
+                // button answers with the name proposed.
+                const bool choice = box.comboBoxItems().contains(a->offeredAnswer());
+                QCOMPARE(box.textValue(), choice ? a->offeredAnswer() : QStringLiteral("Joueur 2"));
+                QVERIFY(g.platform.speech.said.last().text.startsWith(a->offeredAnswer()));
+            }
+            QCOMPARE(a->offeredAnswer(), wanted);
+            offers.clear();
+            g.pressOn(&box);
+            QVERIFY(!box.isVisible());
+        };
+        QVERIFY(g.chooseWhen([&] { return QApplication::focusWidget() == w.optJoueur[1]; }));
+        g.platform.dialogs.insideInputBox = nullptr;
+        QCOMPARE(prompts, (QStringList{QStringLiteral("Qui est le joueur 1 ?"),
+                                       QStringLiteral("Qui est le joueur 2 ?")}));
+        QCOMPARE(int(w.state().iPlayerCount), players);
+        QCOMPARE(w.state().aPlayers[0].sPlayerName, QStringLiteral("Joueur 1"));
+        if (players == 2)
+            QCOMPARE(w.state().aPlayers[1].sPlayerName, player2);
+        QCOMPARE(w.computer().level().has_value(), second.startsWith("Robot"));
+
+        // Back on the window, its first control offered once, and the same
+        // switch deals.
+        QCoreApplication::processEvents();
+        QCOMPARE(offers.count(), 1);
+        QCOMPARE(offers.first().first().toInt(), 0);
+        QVERIFY(!a->box());
+        QCOMPARE(a->level(), SwitchAccess::Level::Controls);
+        QVERIFY(a->scan()->isScanning());
+        QVERIFY(a->outline()->isVisible());
+        QVERIFY(g.chooseDeck("Images"));
+    }
+
+    // Against the computer: the child misses, then chooses a row while the
+    // miss is shown. The delay ends by itself and the turn passes, but no card
+    // of the computer turns while the row's cards are still offered; once the
+    // scan has stopped for the computer's turn, its wait starts again in full.
+    void computerWaitsForAChoiceInProgress() {
+        SwitchGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.platform.dialogs.inputAnswers = {"paul", "Robot (moyen)"};
+        QTest::mouseClick(w.optJoueur[1], Qt::LeftButton);
+        QVERIFY(w.computer().level().has_value());
+        g.switchOn();
+        QVERIFY(g.scriptStarter("Images", 0));
+        QVERIFY(g.chooseDeck("Images"));
+        QCOMPARE(int(w.state().iCurrentPlayer), 0);
+        const auto [first, second] = g.missPair();
+        QVERIFY(g.chooseCell(first));
+        QVERIFY(g.chooseCell(second));
+        QVERIFY(w.tmrCache->isEnabled());
+        QCOMPARE(g.access()->level(), SwitchAccess::Level::Rows);
+        g.press();
+        QCOMPARE(g.access()->level(), SwitchAccess::Level::Cards);
+        QVERIFY(g.access()->isChoosing());
+
+        emit w.tmrCache->tick();
+        QVERIFY(w.computer().isToPlay());
+        QCOMPARE(g.faceUpCount(), 0);
+        QVERIFY(!w.computer().tmrRobot->isEnabled());
+        emit w.computer().tmrRobot->tick();
+        QCOMPARE(g.faceUpCount(), 0);
+        QCOMPARE(w.computer().pendingCards(), 2);
+
+        // The scan follows the game: the child's turn is over.
+        QCoreApplication::processEvents();
+        QVERIFY(!g.access()->isChoosing());
+        QVERIFY(!g.access()->scan()->isScanning());
+        QVERIFY(w.computer().tmrRobot->isEnabled());
+        QCOMPARE(w.computer().tmrRobot->interval(), 1000);
+        emit w.computer().tmrRobot->tick();
+        QCOMPARE(g.faceUpCount(), 1);
+    }
+
+    // A window of the program that is not a question (here the About
+    // window) is a person's: nothing is scanned while it is open, and the
+    // scan of the game comes back when it closes, without a press.
+    void otherWindowsWaitForAPerson() {
+        SwitchGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        g.step();
+        bool opened = false;
+        g.platform.dialogs.insideModalLoop = [&] {
+            opened = true;
+            QVERIFY(!g.access()->scan()->isScanning());
+            QVERIFY(!g.access()->scan()->stepTimer()->isEnabled());
+            QVERIFY(!g.access()->outline()->isVisible());
+            QVERIFY(!g.access()->box());
+        };
+        g.pressKey(Qt::Key_F1);
+        g.platform.dialogs.insideModalLoop = nullptr;
+        QVERIFY(opened);
+        QCoreApplication::processEvents();
+        QVERIFY(g.access()->scan()->isScanning());
+        QCOMPARE(g.access()->level(), SwitchAccess::Level::Controls);
+        QCOMPARE(g.access()->scan()->current(), 0);
+        QVERIFY(g.access()->outline()->isVisible());
+        QCOMPARE(g.access()->outline()->target().size(), w.chkStart->size());
     }
 
     // The outline: thick, around what is offered, and standing out against

@@ -1,5 +1,9 @@
 #include "support/Fakes.h"
 
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+
 #include <utility>
 
 namespace fakes {
@@ -41,9 +45,33 @@ int Dialogs::messageBox(QWidget* parent, const QString& text, int style, const Q
     }
 }
 
-QString Dialogs::inputBox(QWidget*, const QString& prompt, const QString& title,
+QString Dialogs::runInputBox(QWidget* parent, const QString& prompt, const QString& title,
+                             const QString& defaultAnswer, const QStringList& choices) {
+    // Posted before the box runs, so that it runs inside the box's own event
+    // loop, where the box is the modal one.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [inside = insideInputBox] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                qFatal("the input box was not open when its script ran");
+            inside(*box);
+            if (box->isVisible())
+                box->done(QDialog::Rejected);
+        },
+        Qt::QueuedConnection);
+    // The program's own box, as the program runs it.
+    platform::QtDialogs real;
+    return choices.isEmpty()
+               ? real.inputBox(parent, prompt, title, defaultAnswer)
+               : real.inputBoxWithChoices(parent, prompt, title, defaultAnswer, choices);
+}
+
+QString Dialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title,
                           const QString& defaultAnswer) {
     inputs.append({prompt, title, defaultAnswer, {}});
+    if (insideInputBox)
+        return runInputBox(parent, prompt, title, defaultAnswer, {});
     if (inputAnswers.empty())
         return QString();
     QString answer = inputAnswers.front();
@@ -53,6 +81,10 @@ QString Dialogs::inputBox(QWidget*, const QString& prompt, const QString& title,
 
 QString Dialogs::inputBoxWithChoices(QWidget* parent, const QString& prompt, const QString& title,
                                      const QString& defaultAnswer, const QStringList& choices) {
+    if (insideInputBox) {
+        inputs.append({prompt, title, defaultAnswer, choices});
+        return runInputBox(parent, prompt, title, defaultAnswer, choices);
+    }
     const QString answer = inputBox(parent, prompt, title, defaultAnswer);
     inputs.last().choices = choices;
     return answer;

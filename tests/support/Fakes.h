@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 
 #include <QDialog>
+#include <QInputDialog>
 #include <QList>
 #include <QString>
 #include <deque>
@@ -75,6 +76,11 @@ public:
 
     static const QString kTakeDefault;
 
+    // When set, the input boxes are the program's own (QtDialogs), run in
+    // their real modal loop; this runs inside it, the box open, and what
+    // closes the box gives the answer. A box it left open is cancelled.
+    std::function<void(QInputDialog&)> insideInputBox;
+
     // When set, every message box and modal window runs a real modal loop
     // (QDialog::exec) and this runs inside it, the box open, before the box
     // closes with its scripted answer.
@@ -82,6 +88,8 @@ public:
 
 private:
     void runModalLoop(QDialog& box, std::function<void()> whileOpen);
+    QString runInputBox(QWidget* parent, const QString& prompt, const QString& title,
+                        const QString& defaultAnswer, const QStringList& choices);
 };
 
 // Gives the scripted values first, then values of a fixed seeded sequence.
