@@ -26,6 +26,7 @@ the pairs the program was set to deal. Exit status 0 when every step passed,
 """
 
 import array
+import html
 import math
 import os
 import re
@@ -91,12 +92,14 @@ class SpeechLog:
             if not found:
                 continue
             client, data = int(found.group(1)), found.group(2).rstrip("\r")
-            if data.startswith("SET SELF CLIENT_NAME "):
+            if data.upper().startswith("SET SELF CLIENT_NAME "):
                 self.clients[client] = data[len("SET SELF CLIENT_NAME "):].strip('"')
             elif data.upper() == "SPEAK" and client not in self.texts_of:
                 self.texts_of[client] = []
             elif data == "." and client in self.texts_of:
-                text = " ".join(self.texts_of.pop(client)).strip()
+                # Orca marks its words up (SSML): what is heard is the text.
+                text = html.unescape(re.sub(r"<[^>]*>", "", " ".join(self.texts_of.pop(client))))
+                text = " ".join(text.split())
                 self.said.append((self.clients.get(client, f"connection {client}"), text))
             elif client in self.texts_of:
                 # A line that begins with a dot is sent with a second one.
@@ -406,15 +409,19 @@ def silent_under_orca(window, speech, recording, orca_log):
     orca.hear("3. S says where the game stands", "Coups : ")
     speech.read()
     clients = sorted({client for client, _ in speech.said})
-    if not any("orca" in client for client in clients):
+    if not any("orca" in client.lower() for client in clients):
         fail(f"3. speech-dispatcher's log holds no text from Orca; its clients: {clients}")
-    own = [(client, text) for client, text in speech.said if "orca" not in client]
+    own = [(client, text) for client, text in speech.said if "orca" not in client.lower()]
     if own:
         fail(f"3. the program spoke beside Orca: {own}")
     places = [text for _, text in speech.said if PLACE.match(text)]
     if places:
         fail(f"3. a card's place was said beside Orca: {places}")
     hidden = [text for _, text in speech.said if "face cachée" in text]
+    for row in range(ROWS):
+        card = f"Carte {row * COLUMNS + 1}, face cachée"
+        if not any(text.startswith(card) for text in hidden):
+            fail(f"3. speech-dispatcher was not given \"{card}\" by Orca; it was given {hidden}")
     say("PASS", f"3. only Orca spoke ({len(speech.said)} texts, from {clients}); "
                 f"\"face cachée\" only in its words: {hidden}")
     return 0

@@ -606,6 +606,15 @@ start_program_copy() {
     [ -d "$(dirname "$exe")/$deck" ] ||
         fail "1. sample deck \"$deck\" is missing beside $exe (the build makes it)"
     cp -r "$(dirname "$exe")/$deck" "$prog_dir/" || fail "1. copy the sample deck"
+    if [ "${E2E_PICTURES_AND_WORDS:-0}" = 1 ]; then
+        # The deck's own settings, as its menu writes them (Windows-1252, CR LF).
+        printf '[Jeu]\r\nImagesEtMots=1\r\nLangueDesMots=fr\r\n' >"$prog_dir/$deck/Cartapareil-jeu.ini" ||
+            fail "1. switch \"Images et mots\" on in the deck's copy"
+        # The words its cards may say: its pictures' names.
+        E2E_WORDS="$(find "$prog_dir/$deck" -maxdepth 1 -type f -name '*.jpg' ! -name 'dos.jpg' \
+            -printf '%f\n' | sed 's/\.jpg$//' | LC_ALL=C sort | paste -sd ';')"
+        export E2E_WORDS
+    fi
     start_game 1 game.log "$prog_dir/cartapareil"
     pass "1. the program's window is up (id $win)"
     focus_window 1 "$win"
@@ -688,9 +697,10 @@ launch_pulseaudio() {
         --log-target=stderr >>"$work/pulseaudio.log" 2>&1 &
     client_pid=$!
 }
-pulseaudio_ready() { pactl info 2>/dev/null | grep -q "^Default Sink: game_sounds$"; }
+# pactl's own words follow the locale, which a run may set to French.
+pulseaudio_ready() { [ "$(LC_ALL=C LANGUAGE='' pactl get-default-sink 2>/dev/null)" = game_sounds ]; }
 pulseaudio_seen() {
-    echo "pactl info: $(pactl info 2>&1 | tr '\n' ' '); its log: $(tail -n 5 "$work/pulseaudio.log" | tr '\n' ' ')"
+    echo "pactl info: $(LC_ALL=C LANGUAGE='' pactl info 2>&1 | tr '\n' ' '); its log: $(tail -n 5 "$work/pulseaudio.log" | tr '\n' ' ')"
 }
 
 # Records the null sink's monitor, raw 16-bit stereo at kToneRate, into $2
