@@ -644,8 +644,10 @@ AudioOutputMethod "libao"
 CONF
     printf 'default_driver=null\nquiet\n' >"$speech_dir/home/.libao"
     speechd_socket="$speech_dir/socket"
+    # shellcheck disable=SC2034  # read by the scripts
     speechd_log="$speech_dir/log/speech-dispatcher.log"
     start_client "$step" speech-dispatcher launch_logged_speechd logged_speechd_ready logged_speechd_seen
+    # shellcheck disable=SC2034  # read by the scripts
     speechd_pid="$client_pid"
     export SPEECHD_ADDRESS="unix_socket:$speechd_socket"
 }
@@ -686,6 +688,7 @@ CONF
     export PULSE_CLIENTCONFIG="$pulse_dir/client.conf"
     export PULSE_COOKIE="$pulse_dir/cookie"
     start_client "$step" PulseAudio launch_pulseaudio pulseaudio_ready pulseaudio_seen
+    # shellcheck disable=SC2034  # read by the scripts
     pulse_pid="$client_pid"
 }
 launch_pulseaudio() {
