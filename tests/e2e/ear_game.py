@@ -28,14 +28,15 @@ the pairs the program was set to deal. Exit status 0 when every step passed,
 import array
 import html
 import math
-import os
 import re
 import statistics
 import subprocess
 import sys
 import time
 
-import orca_game
+# The run leaves no compiled copy of the module it shares beside the sources.
+sys.dont_write_bytecode = True
+import orca_game  # noqa: E402
 from orca_game import COLUMNS, DECK, MISSES, PAIRS, SOLO_WIN, fail, say
 
 CARDS = orca_game.CARDS
