@@ -90,9 +90,9 @@ void EarPlay::speak(const EarSaying& saying) {
     const qint64 now = m_clock();
     // While a verdict is being said, what comes next waits for its end; a
     // verdict itself waits for the card just turned to be named.
-    const platform::SpeechTurn turn = saying.verdict || now < m_verdictUntil
-                                          ? platform::SpeechTurn::After
-                                          : platform::SpeechTurn::Interrupt;
+    const platform::SpeechTurn turn = saying.verdict         ? platform::SpeechTurn::Kept
+                                      : now < m_verdictUntil ? platform::SpeechTurn::After
+                                                             : platform::SpeechTurn::Interrupt;
     if (languages.contains(saying.language)) {
         m_speech->say(saying.text, saying.language, turn);
         if (saying.verdict)

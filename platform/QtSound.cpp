@@ -46,7 +46,15 @@ void QtSound::play(const QByteArray& samples) {
     if (samples.isEmpty() || !makeSink())
         return;
     // The sound before is cut off: the newest step is the one that matters.
+    // A sink stopped and started again drops some of the sounds it is then
+    // given on PulseAudio: each sound after the first has a sink of its own.
     m_sink->stop();
+    if (m_played) {
+        const QAudioFormat format = m_sink->format();
+        m_sink->deleteLater();
+        m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format, this);
+    }
+    m_played = true;
     m_buffer->close();
     m_buffer->setData(samples);
     m_buffer->open(QIODevice::ReadOnly);

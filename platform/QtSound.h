@@ -28,6 +28,7 @@ private:
 
     bool m_asked = false;
     bool m_hasOutput = false;
+    bool m_played = false;
     QAudioSink* m_sink = nullptr;
     QBuffer* m_buffer = nullptr;
 };

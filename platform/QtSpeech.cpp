@@ -60,11 +60,8 @@ public:
                 m_voices.insert(it.key(), {homeLocale(it.value()), QString()});
         }
         connect(m_engine.get(), &ISpeechEngine::finishedSpeaking, this, [this] {
-            if (!m_after.isEmpty()) {
-                const Request next = m_after;
-                m_after = {};
-                speak(next);
-            }
+            if (!m_waiting.isEmpty())
+                speak(m_waiting.takeFirst());
         });
         emit answered(m_voices.isEmpty() ? SpeechStatus::NoVoice : SpeechStatus::Ready,
                       m_voices.keys());
@@ -74,26 +71,31 @@ public:
         QString text;
         QString language;
         quint64 stamp = 0;
+        bool kept = false;
         bool isEmpty() const { return text.isEmpty(); }
     };
 
     void say(const QString& text, const QString& language, SpeechTurn turn, quint64 stamp) {
         if (!m_engine || stamp < m_interruptions->load())
             return;
-        const Request request{text, language, stamp};
+        const Request request{text, language, stamp, turn == SpeechTurn::Kept};
         if (turn == SpeechTurn::Interrupt) {
-            m_after = {};
+            m_waiting.clear();
             m_engine->stop();
             speak(request);
         } else if (m_engine->speaking()) {
-            m_after = request;
+            // Only the newest text after waits, behind the kept ones.
+            if (turn == SpeechTurn::After && !m_waiting.isEmpty() && !m_waiting.last().kept)
+                m_waiting.last() = request;
+            else
+                m_waiting.append(request);
         } else {
             speak(request);
         }
     }
 
     void stop() {
-        m_after = {};
+        m_waiting.clear();
         if (m_engine)
             m_engine->stop();
     }
@@ -124,7 +126,7 @@ private:
         QString voice; // none when the service names no voice
     };
     QHash<QString, MainVoice> m_voices;
-    Request m_after;
+    QList<Request> m_waiting;
 };
 
 QtSpeech::QtSpeech(QObject* parent, SpeechEngineFactory engine)

@@ -21,6 +21,7 @@ enum class SpeechStatus {
 enum class SpeechTurn {
     Interrupt, // cuts off what is being said
     After,     // waits for it to end (dropped by the next interruption)
+    Kept,      // waits for it as well, and a text after it never takes its place
 };
 
 class ISpeech {

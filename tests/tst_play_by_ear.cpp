@@ -202,7 +202,7 @@ private slots:
         g.key(Qt::Key_Return);
         const auto& said = g.platform.speech.said;
         QCOMPARE(said.last().text, w.lblMessage->text());
-        QCOMPARE(said.last().turn, SpeechTurn::After);
+        QCOMPARE(said.last().turn, SpeechTurn::Kept);
         // The next card reached right after waits for the verdict too.
         g.key(Qt::Key_Left);
         QCOMPARE(said.last().turn, SpeechTurn::After);
@@ -230,7 +230,7 @@ private slots:
         }
         QCOMPARE(g.platform.sound.played.last(), platform::endTone());
         QCOMPARE(g.lastSaid(), QStringLiteral("Bravo ! Tu as trouvé toutes les paires !"));
-        QCOMPARE(g.platform.speech.said.last().turn, SpeechTurn::After);
+        QCOMPARE(g.platform.speech.said.last().turn, SpeechTurn::Kept);
         // A found card is told as found.
         g.forget();
         w.focusCard(3);
@@ -388,6 +388,33 @@ private slots:
         now += 1;
         ear.say(game::EarStep::CardReached, card);
         QCOMPARE(speech.said.last().turn, SpeechTurn::Interrupt);
+    }
+
+    // A verdict is kept for after what is being said, and nothing said
+    // after it takes its place: a face turned while the last verdict is
+    // said, then the new verdict, then the next card, all wait their turn.
+    void verdictsNeverReplaced() {
+        fakes::Speech speech;
+        fakes::Sound sound;
+        qint64 now = 0;
+        game::EarPlay ear(&speech, &sound, nullptr, [&] { return now; });
+        ear.setScreenReaderCheck([] { return false; });
+        ear.setOn(true);
+        speech.answer(SpeechStatus::Ready, {"fr"});
+        game::EarFacts verdict;
+        verdict.text = QStringLiteral("Raté !");
+        ear.say(game::EarStep::Verdict, verdict);
+        QCOMPARE(speech.said.last().turn, SpeechTurn::Kept);
+        now += 1;
+        game::EarFacts face;
+        face.text = QStringLiteral("chat");
+        ear.say(game::EarStep::CardTurned, face);
+        QCOMPARE(speech.said.last().turn, SpeechTurn::After);
+        verdict.text = QStringLiteral("Bravo !");
+        ear.say(game::EarStep::Verdict, verdict);
+        QCOMPARE(speech.said.last().turn, SpeechTurn::Kept);
+        ear.say(game::EarStep::CardReached, game::EarFacts{});
+        QCOMPARE(speech.said.last().turn, SpeechTurn::After);
     }
 
 private:

@@ -194,6 +194,31 @@ private slots:
                                                 "fr_FR:cinq", "fr_FR:fin"}));
     }
 
+    // A kept text waits its turn and no text after it takes its place: only
+    // the newest text after waits behind it, and an interruption drops all.
+    void keptTextsWaitTheirTurn() {
+        Speaking s;
+        QVERIFY(s.started());
+        s.script.speaking = true;
+        s.speech.say("un", "fr", SpeechTurn::Interrupt);
+        s.speech.say("deux", "fr", SpeechTurn::After);
+        s.speech.say("trois", "fr", SpeechTurn::Kept);
+        s.speech.say("quatre", "fr", SpeechTurn::After);
+        s.speech.say("cinq", "fr", SpeechTurn::After);
+        QVERIFY(s.engineSaid("fr_FR:un"));
+        for (const char* next : {"fr_FR:deux", "fr_FR:trois", "fr_FR:cinq"}) {
+            finishSpeaking(s.script);
+            QVERIFY(s.engineSaid(next));
+            s.script.speaking = true;
+        }
+        s.speech.say("six", "fr", SpeechTurn::Kept);
+        s.speech.say("sept", "fr", SpeechTurn::Interrupt);
+        finishSpeaking(s.script);
+        QVERIFY(s.settled());
+        QCOMPARE(s.script.calls(), QStringList({"stop", "fr_FR:un", "fr_FR:deux", "fr_FR:trois",
+                                                "fr_FR:cinq", "stop", "fr_FR:sept", "fr_FR:fin"}));
+    }
+
     // A thread that lags behind the window never reads out a queue: a text
     // older than the last interruption, or than a stop, is dropped unsaid.
     void lateRequestsDropped() {

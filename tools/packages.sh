@@ -23,6 +23,8 @@ test_packages=(
   xvfb xauth xdotool imagemagick python3 tesseract-ocr
   dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  # The game's sounds played into a null sink of the test's own and recorded.
+  pulseaudio pulseaudio-utils
   desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl
   # Building the Debian package: dpkg-checkbuilddeps also asks for the
   # build-essential set, which a minimal system lacks.

@@ -606,7 +606,118 @@ start_program_copy() {
     [ -d "$(dirname "$exe")/$deck" ] ||
         fail "1. sample deck \"$deck\" is missing beside $exe (the build makes it)"
     cp -r "$(dirname "$exe")/$deck" "$prog_dir/" || fail "1. copy the sample deck"
+    if [ "${E2E_PICTURES_AND_WORDS:-0}" = 1 ]; then
+        # The deck's own settings, as its menu writes them (Windows-1252, CR LF).
+        printf '[Jeu]\r\nImagesEtMots=1\r\nLangueDesMots=fr\r\n' >"$prog_dir/$deck/Cartapareil-jeu.ini" ||
+            fail "1. switch \"Images et mots\" on in the deck's copy"
+        # The words its cards may say: its pictures' names.
+        E2E_WORDS="$(find "$prog_dir/$deck" -maxdepth 1 -type f -name '*.jpg' ! -name 'dos.jpg' \
+            -printf '%f\n' | sed 's/\.jpg$//' | LC_ALL=C sort | paste -sd ';')"
+        export E2E_WORDS
+    fi
     start_game 1 game.log "$prog_dir/cartapareil"
     pass "1. the program's window is up (id $win)"
     focus_window 1 "$win"
+}
+
+# ---------------------------------------------------------------- speech and sound of the run's own
+
+# Starts a speech-dispatcher of the run's own in $work/speech, with the
+# espeak-ng voices writing to libao's null output (no sound card is needed)
+# and a log that keeps every command a client sends, texts included, each
+# line led by the client's connection: sets speechd_pid and speechd_log, and
+# exports SPEECHD_ADDRESS for the program. $1 is the step, for a failure.
+start_logged_speechd() {
+    local step="$1"
+    need_tools speech-dispatcher
+    [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] ||
+        fail "$step. the espeak-ng module of speech-dispatcher is missing (tools/setup.sh installs speech-dispatcher-espeak-ng)"
+    speech_dir="$work/speech"
+    mkdir -p "$speech_dir/config/modules" "$speech_dir/log" "$speech_dir/home"
+    cp /etc/speech-dispatcher/modules/espeak-ng.conf "$speech_dir/config/modules/"
+    cat >"$speech_dir/config/speechd.conf" <<CONF
+LogLevel 5
+DefaultModule espeak-ng
+DefaultLanguage "fr"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+AudioOutputMethod "libao"
+CONF
+    printf 'default_driver=null\nquiet\n' >"$speech_dir/home/.libao"
+    speechd_socket="$speech_dir/socket"
+    # shellcheck disable=SC2034  # read by the scripts
+    speechd_log="$speech_dir/log/speech-dispatcher.log"
+    start_client "$step" speech-dispatcher launch_logged_speechd logged_speechd_ready logged_speechd_seen
+    # shellcheck disable=SC2034  # read by the scripts
+    speechd_pid="$client_pid"
+    export SPEECHD_ADDRESS="unix_socket:$speechd_socket"
+}
+launch_logged_speechd() {
+    rm -f "$speechd_socket"
+    HOME="$speech_dir/home" speech-dispatcher --run-single --timeout 0 \
+        --communication-method unix_socket --socket-path "$speechd_socket" \
+        --config-dir "$speech_dir/config" --log-dir "$speech_dir/log" \
+        --pid-file "$speech_dir/pid" --log-level 5 >>"$work/speechd.log" 2>&1 &
+    client_pid=$!
+}
+logged_speechd_ready() { [ -S "$speechd_socket" ]; }
+logged_speechd_seen() {
+    echo "no socket at $speechd_socket; its output: $(tail -n 5 "$work/speechd.log" | tr '\n' ' ')"
+}
+
+# Starts a PulseAudio server of the run's own, whose only output is a null
+# sink (no sound card is needed) taking 16-bit stereo at the game's own rate,
+# so that what the program plays reaches the sink's monitor sample for
+# sample: sets pulse_pid, and exports what points the program and parec at
+# it and at nothing else (no other server is asked, none is started). It
+# runs as the test's user, root included, with no session bus. $1 is the
+# step, for a failure.
+readonly kToneRate=22050
+start_private_pulseaudio() {
+    local step="$1"
+    need_tools pulseaudio pactl parec
+    pulse_dir="$work/pulse"
+    mkdir -p "$pulse_dir/runtime" "$pulse_dir/state" "$pulse_dir/config"
+    chmod 700 "$pulse_dir/runtime"
+    cat >"$pulse_dir/server.pa" <<CONF
+load-module module-null-sink sink_name=game_sounds rate=$kToneRate channels=2 format=s16le
+set-default-sink game_sounds
+load-module module-native-protocol-unix auth-anonymous=1 socket=$pulse_dir/runtime/native
+CONF
+    printf 'autospawn = no\n' >"$pulse_dir/client.conf"
+    export PULSE_SERVER="unix:$pulse_dir/runtime/native"
+    export PULSE_CLIENTCONFIG="$pulse_dir/client.conf"
+    export PULSE_COOKIE="$pulse_dir/cookie"
+    start_client "$step" PulseAudio launch_pulseaudio pulseaudio_ready pulseaudio_seen
+    # shellcheck disable=SC2034  # read by the scripts
+    pulse_pid="$client_pid"
+}
+launch_pulseaudio() {
+    rm -f "$pulse_dir/runtime/native"
+    PULSE_RUNTIME_PATH="$pulse_dir/runtime" PULSE_STATE_PATH="$pulse_dir/state" \
+        PULSE_CONFIG_PATH="$pulse_dir/config" HOME="$pulse_dir" \
+        pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n \
+        --use-pid-file=no --disable-shm=yes -F "$pulse_dir/server.pa" \
+        --log-target=stderr >>"$work/pulseaudio.log" 2>&1 &
+    client_pid=$!
+}
+# pactl's own words follow the locale, which a run may set to French.
+pulseaudio_ready() { [ "$(LC_ALL=C LANGUAGE='' pactl get-default-sink 2>/dev/null)" = game_sounds ]; }
+pulseaudio_seen() {
+    echo "pactl info: $(LC_ALL=C LANGUAGE='' pactl info 2>&1 | tr '\n' ' '); its log: $(tail -n 5 "$work/pulseaudio.log" | tr '\n' ' ')"
+}
+
+# Records the null sink's monitor, raw 16-bit stereo at kToneRate, into $2
+# from now on: sets recorder_pid. $1 is the step, for a failure.
+start_recording() {
+    local step="$1"
+    recording="$2"
+    : >"$recording"
+    parec --device=game_sounds.monitor --raw --format=s16le --rate="$kToneRate" --channels=2 \
+        --latency-msec=20 >"$recording" 2>>"$work/parec.log" &
+    recorder_pid=$!
+    # The monitor gives silence as it comes while nothing plays: samples
+    # arriving say the recording runs.
+    recording_runs() { [ "$(stat -c %s "$recording")" -gt 8820 ]; }
+    poll_while_running "$kStartLimit" "$recorder_pid" recording_runs ||
+        fail "$step. parec recorded nothing from game_sounds.monitor within $kStartLimit s: $(tail -n 5 "$work/parec.log" | tr '\n' ' ')"
 }

@@ -13,7 +13,8 @@ Exit status 0 when every step passed, 1 at the first failure.
 
 E2E_DECK names the deck played ("Chiffres et mots" unless given), the second
 line of the list; E2E_PAIRS the pairs the program was set to deal (10 unless
-given), laid out as the program lays them.
+given), laid out as the program lays them; E2E_WORDS the words (";" between
+them) every card of a deck of pictures and words must say.
 """
 
 import os
@@ -32,6 +33,9 @@ MISSES = ["Eh non !", "Dommage...", "Raté !", "Aïe !", "Presque !", "Encore un
 PAIRS = [p + " !" for p in ["Bravo", "C'est bien", "Oui", "C'est bien ça", "Très bien", "Super",
                             "Bien", "Excellent", "C'est ça", "Parfait"]]
 COLUMNS = {3: 3, 4: 4, 5: 5, 6: 4, 8: 4}.get(PAIR_COUNT, 5)
+# A deck of pictures and their words: every card, the word's as the
+# picture's, says one of these words (";" between them).
+WORDS = [w for w in os.environ.get("E2E_WORDS", "").split(";") if w]
 # How long Orca may take to say what a key brings. A loaded machine is slow,
 # not wrong: this is far above what an idle one needs, and every wait ends as
 # soon as Orca has said what it must.
@@ -331,6 +335,8 @@ def main():
         if not match or int(match.group(1)) != index + 1:
             fail(f"{step}: Orca said \"{said}\", not the card's new name")
         face, pair_found = match.group(2), bool(match.group(3))
+        if WORDS and face not in WORDS:
+            fail(f"{step}: Orca said the card shows \"{face}\", not one of the deck's words {WORDS}")
         faces[index] = face
         if second:
             partner = first if faces[first] == face else None

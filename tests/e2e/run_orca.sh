@@ -13,7 +13,11 @@
 # usage.
 # E2E_KEEP_WORK=1 keeps the temporary folder (Orca's log, the steps) for a look.
 # E2E_DECK plays another sample deck, E2E_PAIRS sets the program to that many
-# pairs in the run's own preferences.
+# pairs in the run's own preferences, E2E_PICTURES_AND_WORDS=1 switches the
+# deck's "Images et mots" on in its copy.
+# E2E_EAR=1 plays by ear instead (ear_game.py orca): "Jouer à l'oreille" on,
+# a PulseAudio null sink of the run's own recorded, speech-dispatcher's log
+# kept whole, and the program's own speech must stay silent beside Orca.
 
 # Most helpers below run only through poll or the exit trap, which shellcheck
 # cannot follow.
@@ -46,7 +50,7 @@ need_a11y_tools
 in_private_bus "$@"
 
 make_work orca
-bus_pid="" orca_pid="" speechd_pid=""
+bus_pid="" orca_pid="" speechd_pid="" pulse_pid="" recorder_pid=""
 
 stop_orca() {
     # Asked to stop, Orca shuts down cleanly, speech-dispatcher with it.
@@ -56,7 +60,7 @@ stop_orca() {
 }
 cleanup() {
     stop_orca
-    stop_processes "$game_pid" "$speechd_pid" "$bus_pid" "$xvfb_pid"
+    stop_processes "$game_pid" "$recorder_pid" "$pulse_pid" "$speechd_pid" "$bus_pid" "$xvfb_pid"
     remove_work
 }
 trap cleanup EXIT
@@ -121,10 +125,16 @@ start_a11y_bus
 # Orca finds it ready instead of starting one itself and waiting for it.
 speechd_socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 mkdir -p "$(dirname "$speechd_socket")"
+# Played by ear, its log keeps every text each client gives it.
+speechd_log_options=()
+if [ "${E2E_EAR:-0}" = 1 ]; then
+    mkdir -p "$work/speechd-log"
+    speechd_log_options=(--log-dir "$work/speechd-log" --log-level 5)
+fi
 launch_speechd() {
     rm -f "$speechd_socket"
     speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
-        --socket-path "$speechd_socket" >>"$work/speechd.log" 2>&1 &
+        --socket-path "$speechd_socket" "${speechd_log_options[@]}" >>"$work/speechd.log" 2>&1 &
     client_pid=$!
 }
 speechd_ready() { [ -S "$speechd_socket" ]; }
@@ -176,10 +186,22 @@ pass "1. Orca runs on a private accessibility bus"
 
 # ---------------------------------------------------------------- the game
 
+if [ "${E2E_EAR:-0}" = 1 ]; then
+    start_private_pulseaudio 1
+    start_recording 1 "$work/recording.raw"
+    pass "1. parec records the null sink of a PulseAudio server of the run's own"
+fi
+
 start_program_copy "$exe"
 
-"$kPython" "$here/orca_game.py" "$win" "$work/orca-debug.log" ||
-    fail "the game heard through Orca (steps above)"
+if [ "${E2E_EAR:-0}" = 1 ]; then
+    "$kPython" "$here/ear_game.py" orca "$win" "$work/speechd-log/speech-dispatcher.log" \
+        "$work/recording.raw" "$work/orca-debug.log" ||
+        fail "the game played by ear beside Orca (steps above)"
+else
+    "$kPython" "$here/orca_game.py" "$win" "$work/orca-debug.log" ||
+        fail "the game heard through Orca (steps above)"
+fi
 is_running "$game_pid" || fail "the program ended during the game"
 
 echo "e2e_orca: all steps passed"
