@@ -37,7 +37,7 @@ import time
 # The run leaves no compiled copy of the module it shares beside the sources.
 sys.dont_write_bytecode = True
 import orca_game  # noqa: E402
-from orca_game import COLUMNS, DECK, MISSES, PAIRS, SOLO_WIN, fail, say
+from orca_game import COLUMNS, DECK, MISSES, PAIRS, SOLO_WIN, arrows, fail, say
 
 CARDS = orca_game.CARDS
 ROWS = CARDS // COLUMNS
@@ -242,17 +242,7 @@ def play_game(window, speech):
 
     def move_to(target):
         nonlocal at
-        while at != target:
-            row, column = divmod(at, COLUMNS)
-            to_row, to_column = divmod(target, COLUMNS)
-            if column < to_column:
-                key, at = "Right", at + 1
-            elif column > to_column:
-                key, at = "Left", at - 1
-            elif row < to_row:
-                key, at = "Down", at + COLUMNS
-            else:
-                key, at = "Up", at - COLUMNS
+        for key, at in arrows(at, target):
             keys(window, key)
             row, column = divmod(at, COLUMNS)
             step = f"2. {key} to card {at + 1}"

@@ -234,6 +234,23 @@ def keys(window, *names):
     subprocess.run(["xdotool", "key", "--window", window, "--delay", "30", *names], check=True)
 
 
+def arrows(at, target):
+    """The arrow keys from one card to another, along the row first, each with
+    the card it reaches."""
+    while at != target:
+        row, column = divmod(at, COLUMNS)
+        to_row, to_column = divmod(target, COLUMNS)
+        if column < to_column:
+            key, at = "Right", at + 1
+        elif column > to_column:
+            key, at = "Left", at - 1
+        elif row < to_row:
+            key, at = "Down", at + COLUMNS
+        else:
+            key, at = "Up", at - COLUMNS
+        yield key, at
+
+
 def key_to_focus(*names):
     # A key that opens or closes a modal box goes to the focused window: sent
     # to one window, its press and release may be split between two.
@@ -308,17 +325,7 @@ def main():
 
     def move_to(target):
         nonlocal at
-        while at != target:
-            row, column = divmod(at, COLUMNS)
-            to_row, to_column = divmod(target, COLUMNS)
-            if column < to_column:
-                key, at = "Right", at + 1
-            elif column > to_column:
-                key, at = "Left", at - 1
-            elif row < to_row:
-                key, at = "Down", at + COLUMNS
-            else:
-                key, at = "Up", at - COLUMNS
+        for key, at in arrows(at, target):
             keys(window, key)
             orca.hear(f"2. {key} to card {at + 1}", [f"Carte {at + 1}, ", f"Carte {at + 1} : "])
 
