@@ -3,11 +3,10 @@
 // off) to its window being mapped on the X display, and the resident memory
 // one second later, when neither the sound backend nor the speech engine may
 // have been made. The time to the first painted window (a pixel near its top
-// left corner no longer black) is reported beside. The programs run in turns (bare, game, bare, game …) so
-// that the machine's drift hits both alike; each repetition is one pair, and
-// the median of the pairs' ratios is the figure. Each repetition also runs the
-// bare window with a line of text and a button, whose ratios show what
-// showing any words costs before the game's own controls.
+// left corner no longer black) is reported beside. The programs run in turns (bare, game, bare,
+// game …) so that the machine's drift hits both alike; each repetition is one pair, and the median
+// of the pairs' ratios is the figure. Each repetition also runs the bare window with a line of text
+// and a button, whose ratios show what showing any words costs before the game's own controls.
 //
 // Needs an X display with a black root window and no other client mapping
 // windows meanwhile: bench/startup.sh runs it under a virtual X server. The
