@@ -13,7 +13,4 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The system's font and display libraries keep caches for the whole run;
 # leaks are not what this build looks for.
 export ASAN_OPTIONS=detect_leaks=0
-# e2e_theme_files is left out for now: built with the sanitizers, the game it
-# drives outlives its closed window there (not in the plain build), a hang at
-# exit still being looked into.
-ctest --output-on-failure -j"$(nproc)" -E "e2e_real_window|installed_desktop|e2e_theme_files"
+ctest --output-on-failure -j"$(nproc)" -E "e2e_real_window|installed_desktop"
