@@ -161,7 +161,11 @@ bool QtSpeech::shutDown(int waitMs) {
 int QtSpeech::finish(int exitCode, int waitMs) {
     if (shutDown(waitMs))
         return exitCode;
-    std::fflush(nullptr);
+    // Only the program's own streams: flushing every stream waits on the lock
+    // of the speech library's socket stream, which its hung thread holds
+    // while it reads, and exit would hang there instead.
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(exitCode);
 }
 
