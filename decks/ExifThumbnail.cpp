@@ -1,8 +1,9 @@
 #include "decks/ExifThumbnail.h"
 
+#include "platform/OutsideFile.h"
+
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
 #include <optional>
@@ -179,13 +180,12 @@ QImage ExifThumbnailFromBytes(const QByteArray& head) {
 }
 
 QImage ReadExifThumbnail(const QString& path) {
-    // Only a regular file is opened: a FIFO named like a photo would wait for ever.
-    if (!QFileInfo(path).isFile())
+    // Only a regular file is read, checked on the file opened: a FIFO named
+    // like a photo would wait for ever.
+    const platform::OpenedFile opened = platform::openOutsideFile(path, platform::Links::Follow);
+    if (!opened.file)
         return QImage();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    return ExifThumbnailFromBytes(file.read(kHeadBytes));
+    return ExifThumbnailFromBytes(opened.file->read(kHeadBytes));
 }
 
 } // namespace decks

@@ -2,6 +2,7 @@
 
 #include "decks/ExifThumbnail.h"
 #include "platform/Artwork.h"
+#include "platform/OutsideFile.h"
 #include "platform/Pictures.h"
 
 #include <QByteArray>
@@ -75,13 +76,14 @@ QPixmap FaceFromImage(const QString& path, QImage image, qreal ratio) {
 bool DecodesSlowly(const QString& path, QSize deviceSize) {
     // About 20 ms to decode at card size on one core of a 2020 laptop.
     constexpr qint64 kQuickPixels = 4'000'000;
-    if (!QFileInfo(path).isFile())
+    const platform::OpenedFile opened = platform::openOutsideFile(path, platform::Links::Follow);
+    if (!opened.file)
         return false;
     const QImage preview = ReadExifThumbnail(path);
     if (!preview.isNull() && preview.width() >= deviceSize.width() &&
         preview.height() >= deviceSize.height())
         return false;
-    const QSize size = QImageReader(path).size();
+    const QSize size = QImageReader(opened.file.get()).size();
     return size.isValid() && qint64(size.width()) * size.height() > kQuickPixels;
 }
 

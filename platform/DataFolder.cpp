@@ -1,9 +1,10 @@
 #include "platform/DataFolder.h"
 
+#include "platform/OutsideFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -11,19 +12,16 @@ namespace platform {
 
 namespace {
 
+// Whatever stands at the target's name is replaced, never written through: a
+// link left in the data folder must not make the game write where it points.
 bool copyFileWhole(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
+    if (in.error() != QFileDevice::NoError)
         return false;
-    }
-    return out.commit();
+    return replaceFile(target, bytes).ok();
 }
 
 // A deck is copied into a hidden folder first, which the game never lists, and
@@ -110,12 +108,12 @@ Seeding seedDataFolder(const QString& programDirectory, const QString& dataFolde
             failed << file;
     }
 
-    QSaveFile marker(data.filePath(kSeededMarkerName));
-    if (failed.isEmpty() && marker.open(QIODevice::WriteOnly)) {
-        marker.write("Cartapareil a copié ici ses jeux d'exemple ; il ne les recopiera plus.\n");
-        if (marker.commit())
-            return {dataFolder, {}};
-    }
+    if (failed.isEmpty() &&
+        replaceFile(data.filePath(kSeededMarkerName),
+                    QByteArrayLiteral("Cartapareil a copié ici ses jeux d'exemple ; il ne les "
+                                      "recopiera plus.\n"))
+            .ok())
+        return {dataFolder, {}};
     QString problem =
         QStringLiteral("Cartapareil n'a pas pu copier tous ses jeux d'exemple dans le dossier "
                        "de vos jeux :\n%1\n")

@@ -1,6 +1,7 @@
 #include "platform/Pictures.h"
 
-#include <QFileInfo>
+#include "platform/OutsideFile.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <utility>
@@ -12,11 +13,15 @@ void limitPictureMemory() {
 }
 
 QImage loadImage(const QString& path, QSize shownSize) {
-    // Only a regular file is opened: opening a FIFO that bears a picture's name
-    // would wait for a writer for ever, and a device could be read without end.
-    if (!QFileInfo(path).isFile())
+    // Only a regular file is read, as the file opened shows it: opening a FIFO
+    // that bears a picture's name would wait for a writer for ever, and a
+    // device could be read without end. A link is followed: the pictures lie
+    // in a folder the player chose.
+    const OpenedFile opened = openOutsideFile(path, Links::Follow);
+    if (!opened.file)
         return QImage();
-    QImageReader reader(path);
+    // The opened file keeps the picture's name, whose suffix helps tell its format.
+    QImageReader reader(opened.file.get());
     // A camera photo is shown the way up it was taken, as its orientation tag says.
     reader.setAutoTransform(true);
     if (shownSize.isValid()) {
