@@ -1,9 +1,9 @@
 #include "decks/DeckSettings.h"
 
+#include "platform/OutsideFile.h"
 #include "themes/ThemeLanguages.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace decks {
 
@@ -31,21 +31,22 @@ bool IsLanguageCode(const QString& code) {
 
 DeckSettings ReadDeckSettings(const QString& folderPath) {
     DeckSettings deck;
-    // One reading of the whole section; the reader opens regular files only.
-    const auto entries =
-        settings::readProfileSection(SettingsPath(folderPath), kDeckSettingsSection);
-    for (const auto& [key, value] : entries) {
-        if (key.compare(kPicturesAndWordsKey, Qt::CaseInsensitive) == 0) {
-            if (value == QLatin1String("1"))
-                deck.picturesAndWords = true;
-            else if (value == QLatin1String("0"))
-                deck.picturesAndWords = false;
-        } else if (key.compare(kWordLanguageKey, Qt::CaseInsensitive) == 0) {
-            const QString code = themes::LanguageCode(value);
-            if (IsLanguageCode(code))
-                deck.wordLanguage = code;
-        }
-    }
+    // The two keys, each read on its own: a deck's file may hold a section
+    // of a million keys, whose list would cost far more than the file. The
+    // reader opens regular files only, and no link.
+    const QString path = SettingsPath(folderPath);
+    const auto read = [&path](const QString& key) {
+        return settings::readValueWhole([&](int capacity) {
+            return settings::readProfileString(path, kDeckSettingsSection, key, QString(),
+                                               capacity);
+        });
+    };
+    const QString words = read(kPicturesAndWordsKey);
+    if (words == QLatin1String("1"))
+        deck.picturesAndWords = true;
+    const QString code = themes::LanguageCode(read(kWordLanguageKey));
+    if (IsLanguageCode(code))
+        deck.wordLanguage = code;
     return deck;
 }
 
@@ -64,12 +65,12 @@ bool WriteDeckSettings(const QString& folderPath, const DeckSettings& deckSettin
 }
 
 QString DeckSettingsFileToCopy(const QString& folderPath) {
-    const QFileInfo file(SettingsPath(folderPath));
+    const QString path = SettingsPath(folderPath);
     // Anything else in its place is left behind: a link may point anywhere,
     // and a file of that size is no settings file of the game's.
-    if (file.isSymLink() || !file.isFile() || file.size() > kDeckSettingsMaxBytes)
-        return QString();
-    return file.filePath();
+    const platform::OpenedFile opened =
+        platform::openOutsideFile(path, platform::Links::Refuse, kDeckSettingsMaxBytes);
+    return opened.file ? path : QString();
 }
 
 } // namespace decks

@@ -1,13 +1,12 @@
 #include "settings/ProfileFile.h"
 
+#include "platform/OutsideFile.h"
 #include "settings/AnsiText.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -20,18 +19,35 @@ namespace settings {
 
 namespace {
 
-enum class LineKind {
-    Blank,   // nothing but blanks
-    Comment, // first character ";"
-    Header,  // "[name]"
-    Entry,   // "key=value"
-    Other,   // any other text: kept, never read
+enum class LineKind : quint32 {
+    Blank,  // nothing but blanks
+    Text,   // a comment (first character ";") or any other text: kept, never read
+    Header, // "[name]"
+    Entry,  // "key=value"
 };
 
-// One line of the file. `raw` is kept untouched so that a rewrite gives back
-// every line it did not mean to change. The views point into the text of the
-// Document that holds the line, so reading a file copies no line.
+// One line of the file, or a run of blank lines or of text lines, which
+// nothing reads and a rewrite gives back as they were: a file of a million
+// blank lines costs one record. A record is 8 bytes, so that a file of tiny
+// entries costs little more than its own text; its name and value are found
+// again from its text when asked for.
 struct Line {
+    // Text: where it starts in the document's text; made: its index in `made`.
+    quint32 start = 0;
+    // Text: its characters, the line ends within a run included.
+    quint32 size : 29 = 0;
+    quint32 kind : 2 = 0;
+    quint32 made : 1 = 0;
+
+    LineKind lineKind() const { return static_cast<LineKind>(kind); }
+};
+static_assert(sizeof(Line) == 8);
+// A run, or a single line, longer than this is cut into records or kept as a
+// made line: texts that large never come from a file, whose limit is 4 MB.
+constexpr qsizetype kLongestRecord = (qsizetype(1) << 29) - 1;
+
+// What a line says, found from its text.
+struct LineView {
     QStringView raw;
     LineKind kind = LineKind::Blank;
     QStringView name;          // section name of a header, key name of an entry
@@ -45,6 +61,12 @@ struct Document {
     QString text;
     QStringList made;
     QList<Line> lines;
+
+    QStringView rawOf(const Line& line) const {
+        return line.made ? QStringView(made[line.start])
+                         : QStringView(text).sliced(line.start, line.size);
+    }
+    LineView at(qsizetype i) const;
 };
 
 // The lines of sections sharing one name: each range starts at a header and
@@ -98,8 +120,8 @@ size_t qHash(FoldedName name, size_t seed) {
     return hash;
 }
 
-Line classify(QStringView view) {
-    Line line;
+LineView classify(QStringView view) {
+    LineView line;
     line.raw = view;
     qsizetype p = 0;
     while (p < view.size() && isBlank(view[p]))
@@ -116,11 +138,11 @@ Line classify(QStringView view) {
         line.kind = LineKind::Header;
         line.name = trimBlanks(view.sliced(p + 1, close - p - 1));
     } else if (view[p] == u';') {
-        line.kind = LineKind::Comment;
+        line.kind = LineKind::Text;
     } else {
         const qsizetype equals = view.indexOf(u'=', p);
         if (equals < 0) {
-            line.kind = LineKind::Other;
+            line.kind = LineKind::Text;
         } else {
             line.kind = LineKind::Entry;
             line.name = trimBlanks(view.sliced(p, equals - p));
@@ -130,11 +152,42 @@ Line classify(QStringView view) {
     return line;
 }
 
+LineView Document::at(qsizetype i) const {
+    const Line& line = lines[i];
+    if (line.lineKind() == LineKind::Header || line.lineKind() == LineKind::Entry)
+        return classify(rawOf(line));
+    return {rawOf(line), line.lineKind(), {}, -1};
+}
+
+// The kind of a line without the cost of finding its name: the parse asks
+// it of every line.
+LineKind kindOf(QStringView view) {
+    qsizetype p = 0;
+    while (p < view.size() && isBlank(view[p]))
+        ++p;
+    if (p == view.size())
+        return LineKind::Blank;
+    if (view[p] == u'[')
+        return LineKind::Header;
+    if (view[p] == u';' || view.indexOf(u'=', p) < 0)
+        return LineKind::Text;
+    return LineKind::Entry;
+}
+
 // One pass: lines end at LF, and a CR just before it belongs to the line end,
-// so files with CR LF and with LF alone read the same.
-QList<Line> parse(QStringView text) {
-    QList<Line> lines;
-    lines.reserve(text.count(u'\n') + 1);
+// so files with CR LF and with LF alone read the same. Neighbouring blank
+// lines, and neighbouring text lines, make one record: `add` gets each record
+// with the offset and length of its text.
+template <typename Add> void eachRecord(QStringView text, Add add) {
+    qsizetype runStart = 0;
+    qsizetype runEnd = 0;
+    bool inRun = false;
+    LineKind runKind = LineKind::Blank;
+    const auto endRun = [&] {
+        if (inRun)
+            add(runStart, runEnd - runStart, runKind);
+        inRun = false;
+    };
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -143,63 +196,127 @@ QList<Line> parse(QStringView text) {
             end = text.size();
         if (end > start && text[end - 1] == u'\r')
             --end;
-        lines.append(classify(text.sliced(start, end - start)));
+        const LineKind kind = kindOf(text.sliced(start, end - start));
+        if (kind == LineKind::Blank || kind == LineKind::Text) {
+            if (!inRun || runKind != kind || end - runStart > kLongestRecord) {
+                endRun();
+                inRun = true;
+                runKind = kind;
+                runStart = start;
+            }
+            runEnd = end;
+        } else {
+            endRun();
+            add(start, end - start, kind);
+        }
         start = next;
     }
-    return lines;
+    endRun();
 }
 
-// The file's bytes, as far as they are read: a missing file reads as no
-// bytes, and `whole` tells whether they are the whole file, which a write
-// needs so as not to cut it.
-struct FileBytes {
-    QByteArray bytes;
+// The records are counted first, so that the list is made once at its size:
+// growing it would hold two copies at its largest.
+void parse(Document& document) {
+    const QStringView text = document.text;
+    qsizetype count = 0;
+    eachRecord(text, [&count](qsizetype, qsizetype, LineKind) { ++count; });
+    document.lines.reserve(count);
+    eachRecord(text, [&document, text](qsizetype start, qsizetype size, LineKind kind) {
+        Line line;
+        line.kind = static_cast<quint32>(kind);
+        if (size > kLongestRecord) {
+            line.made = 1;
+            line.start = static_cast<quint32>(document.made.size());
+            document.made.append(text.sliced(start, size).toString());
+        } else {
+            line.start = static_cast<quint32>(start);
+            line.size = static_cast<quint32>(size);
+        }
+        document.lines.append(line);
+    });
+}
+
+// The file's text, as far as it is read: a missing file reads as no text,
+// and `whole` tells whether it is the whole file, which a write needs so as
+// not to cut it.
+struct FileText {
+    QString text;
     bool whole = true;
+    WriteFailure unreadable = WriteFailure::None; // why nothing could be read
+    int mode = -1; // the permission bits of the file read; none for no file
 };
 
 // The first bytes of a larger file are read, cut after their last whole line:
 // a file of many megabytes (a copy gone wrong) would otherwise cost seconds
-// per request and hundreds of megabytes of lines. The program's own files stay
-// far below: 4096 themes of 500 characters.
+// per request. The program's own files stay far below: 4096 themes of 500
+// characters.
 constexpr qint64 kMaxReadBytes = 4 * 1024 * 1024;
 
-// Reads the file into `bytes`, reusing its memory: the theme store reads a
-// file once per key, and a fresh buffer of megabytes each time costs more than
-// the read. Gives whether the bytes are the whole file; nothing when the file
-// is there but cannot be read, or is no regular file: opening a FIFO would
-// wait for a writer for ever, and a folder or a device holds no settings. A
-// write must then not replace it. A missing file reads as no bytes.
-std::optional<bool> readInto(const QString& path, QByteArray& bytes) {
-    bytes.resize(0);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (!info.isFile())
-        return std::nullopt;
-    QFile file(path);
-    // Unbuffered: the bytes go straight into `bytes`, not through a read
-    // buffer of the device's own allocated for every file read.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
-    // A regular file knows its size; a file that grows meanwhile is read as
-    // far as it was.
-    bytes.resize(qMin<qint64>(file.size(), kMaxReadBytes + 1));
-    const qint64 got = file.read(bytes.data(), bytes.size());
-    if (got < 0 || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    bytes.resize(got);
-    if (bytes.size() <= kMaxReadBytes)
-        return true;
-    bytes.resize(bytes.lastIndexOf('\n', kMaxReadBytes - 1) + 1);
-    return false;
+WriteFailure failureOf(platform::FileProblem problem) {
+    using platform::FileProblem;
+    switch (problem) {
+    case FileProblem::None:
+    case FileProblem::Missing:
+        return WriteFailure::None;
+    case FileProblem::Link:
+        return WriteFailure::IsLink;
+    case FileProblem::Directory:
+    case FileProblem::NotRegular:
+        return WriteFailure::NotRegular;
+    case FileProblem::NoPermission:
+        return WriteFailure::NoPermission;
+    case FileProblem::DiskFull:
+        return WriteFailure::DiskFull;
+    case FileProblem::QuotaFull:
+        return WriteFailure::QuotaFull;
+    case FileProblem::ReadOnlyDisk:
+        return WriteFailure::ReadOnlyDisk;
+    case FileProblem::TooLarge:
+    case FileProblem::OtherError:
+        break;
+    }
+    return WriteFailure::Unreadable;
 }
 
-std::optional<FileBytes> loadBytes(const QString& path) {
-    FileBytes file;
-    const std::optional<bool> whole = readInto(path, file.bytes);
-    if (!whole)
-        return std::nullopt;
-    file.whole = *whole;
+// Reads the file through the outside-file helper: a settings file may come
+// with a deck from anywhere, so a link is never followed (a write through it
+// would change whatever it points at), and only a regular file is read: a
+// FIFO would wait for a writer for ever, and a folder or a device holds no
+// settings. Such a file reads as empty and no write replaces it. A missing
+// file reads as no bytes.
+FileText loadText(const QString& path) {
+    FileText file;
+    const platform::OpenedFile opened = platform::openOutsideFile(path, platform::Links::Refuse);
+    if (!opened.file) {
+        file.unreadable = failureOf(opened.problem);
+        return file;
+    }
+    // Decoded piece by piece as it is read, so that the file is never held
+    // twice, as bytes and as text. The code page keeps no state from one
+    // byte to the next and gives one character for each, so pieces decode
+    // as the whole would. A file that grows meanwhile is read as far as the
+    // limit.
+    file.text.reserve(qMin<qint64>(opened.size, kMaxReadBytes + 1));
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    while (total <= kMaxReadBytes) {
+        const qint64 got =
+            opened.file->read(piece.data(), qMin<qint64>(piece.size(), kMaxReadBytes + 1 - total));
+        if (got < 0 || opened.file->error() != QFileDevice::NoError) {
+            file.text = QString();
+            file.unreadable = WriteFailure::Unreadable;
+            return file;
+        }
+        if (got == 0)
+            break;
+        file.text += decodeAnsi(QByteArrayView(piece.constData(), got));
+        total += got;
+    }
+    file.mode = static_cast<int>(opened.mode);
+    if (total > kMaxReadBytes) {
+        file.text.truncate(file.text.lastIndexOf(u'\n', kMaxReadBytes - 1) + 1);
+        file.whole = false;
+    }
     return file;
 }
 
@@ -213,17 +330,15 @@ struct SectionAnswers {
     QList<std::pair<QString, QString>> entries;
 };
 
-// A file's bytes and the lines parsed from them, which look into its text.
-// The lists that reads answer are worked out on first use and kept with the
-// lines: a reader asks for the same list again and again (a whole read asks
-// with growing room, an import lists the keys and then reads each), and a
-// list costs a copy and a folded copy of every name in it.
+// A file's text and the lines parsed from it. The lists that reads answer are
+// worked out on first use and kept with the lines: a reader of a text in
+// memory asks for the same list again and again (a whole read asks with
+// growing room, an import lists the keys and then reads each), and a list
+// costs a copy and a folded copy of every name in it.
 struct ParsedText {
-    QByteArray bytes;
-    QString text;
-    QList<Line> lines;
+    Document document;
 
-    mutable QMutex answersMutex; // a parsed file is shared by all its readers
+    mutable QMutex answersMutex; // a parsed text is shared by all its readers
     mutable std::optional<QString> sectionList;
     // By the first header of the section's name: the one section a request
     // reaches, whatever letter case it uses.
@@ -232,83 +347,108 @@ struct ParsedText {
 
 namespace {
 
-// The file's bytes, parsed once.
-std::shared_ptr<const ParsedText> parseText(QByteArrayView bytes) {
+std::shared_ptr<const ParsedText> parseText(QString&& text) {
     auto parsed = std::make_shared<ParsedText>();
-    parsed->bytes = bytes.toByteArray();
-    parsed->text = decodeAnsi(parsed->bytes);
-    parsed->lines = parse(parsed->text);
+    parsed->document.text = std::move(text);
+    parse(parsed->document);
     return parsed;
 }
 
-// The lines of the file a read looks at. A file read again and again (a
-// rename's checks, the tests) is parsed once: the last file parsed is kept
-// with the bytes it was parsed from and used again only when the file holds
-// exactly those bytes, so a file changed by anyone in between is parsed
-// afresh.
+// The bytes are let go as soon as they are decoded, before the lines are
+// parsed.
+std::shared_ptr<const ParsedText> parseText(QByteArray&& bytes) {
+    QString text = decodeAnsi(bytes);
+    bytes = QByteArray();
+    return parseText(std::move(text));
+}
+
+// The lines of the file a read looks at, parsed for this read alone: nothing
+// of it is kept once the read is answered. A file that cannot be read reads
+// as an empty one.
 std::shared_ptr<const ParsedText> parsedForReading(const QString& path) {
-    static QMutex mutex;
-    static QString lastPath;
-    static std::shared_ptr<const ParsedText> last;
-    static QByteArray bytes;
-    QMutexLocker lock(&mutex);
-    if (!readInto(path, bytes))
-        bytes.resize(0); // a file that cannot be read reads as an empty one
-    if (last && lastPath == path && last->bytes == bytes)
-        return last;
-    last = parseText(bytes);
-    lastPath = path;
-    return last;
+    return parseText(std::move(loadText(path).text));
 }
 
 // A line made by a write, kept alive by the document.
 Line makeLine(Document& document, const QString& raw) {
+    Line line;
+    line.made = 1;
+    line.start = static_cast<quint32>(document.made.size());
+    line.kind = static_cast<quint32>(classify(raw).kind);
     document.made.append(raw);
-    return classify(document.made.last());
+    return line;
 }
 
-// The file's bytes for these lines: CR LF after each, in the code page.
-QByteArray bytesOf(const QList<Line>& lines) {
-    QString text;
-    qsizetype size = 0;
-    for (const Line& line : lines)
-        size += line.raw.size() + 2;
-    text.reserve(size);
-    for (const Line& line : lines) {
-        text += line.raw;
-        text += u"\r\n";
+// Appends the text in the code page. Most text lies in the part of the code
+// page Latin-1 shares, which is copied here character by character without a
+// buffer of its own.
+void appendAnsi(QByteArray& bytes, QStringView text) {
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char* out = bytes.data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80 && !(c >= 0xA0 && c <= 0xFF)) {
+            bytes.resize(at + i);
+            bytes += encodeAnsi(text.sliced(i));
+            return;
+        }
+        out[i] = static_cast<char>(c);
     }
-    return encodeAnsi(text);
 }
 
-// The whole file goes to a temporary file beside it, which replaces the old
-// one only once completely written: a failed or interrupted write leaves the
-// previous file whole. A file the reader could not take whole afterwards is
-// not written: the next save would have to refuse it.
-WriteFailure saveBytes(const QString& path, const QByteArray& bytes) {
+// The file's bytes for these lines: CR LF after each, in the code page. A run
+// gives back each of its lines, its LF line ends made CR LF.
+QByteArray bytesOf(const Document& document) {
+    qsizetype size = 0;
+    for (const Line& line : document.lines)
+        size += document.rawOf(line).size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const Line& line : document.lines) {
+        const QStringView raw = document.rawOf(line);
+        const bool run =
+            !line.made && (line.lineKind() == LineKind::Blank || line.lineKind() == LineKind::Text);
+        qsizetype from = 0;
+        for (qsizetype end = run ? raw.indexOf(u'\n') : -1; end >= 0;
+             end = raw.indexOf(u'\n', from)) {
+            // A CR before the LF was the line's end; it stays one.
+            const qsizetype lineEnd = end > from && raw[end - 1] == u'\r' ? end - 1 : end;
+            appendAnsi(bytes, raw.sliced(from, lineEnd - from));
+            bytes += "\r\n";
+            from = end + 1;
+        }
+        appendAnsi(bytes, raw.sliced(from));
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// The whole file goes to a new file beside it, which replaces the old one
+// only once completely written: a failed or interrupted write leaves the
+// previous file whole. The new file takes the place of the name itself, never
+// of what a link there would point at, and keeps the old file's permissions.
+// A file the reader could not take whole afterwards is not written: the next
+// save would have to refuse it.
+WriteFailure saveBytes(const QString& path, const QByteArray& bytes, int mode) {
     if (bytes.size() > kMaxReadBytes)
         return WriteFailure::ResultTooLarge;
-    QSaveFile file(path);
-    // Unbuffered, so that a write cut short (full disk, size limit) shows in
-    // what write() returns: a buffered file that fails in its last flush is
-    // committed all the same, cut, by Qt 6.4.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return WriteFailure::NotWritten;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return WriteFailure::NotWritten;
-    }
-    return file.commit() ? WriteFailure::None : WriteFailure::NotWritten;
+    const platform::WriteResult written = platform::replaceFile(path, bytes, mode);
+    if (written.ok())
+        return WriteFailure::None;
+    const WriteFailure failure = failureOf(written.problem);
+    return failure == WriteFailure::Unreadable ? WriteFailure::NotWritten : failure;
 }
 
-SectionRanges findSections(const QList<Line>& lines, QStringView section) {
+SectionRanges findSections(const Document& document, QStringView section) {
+    const QList<Line>& lines = document.lines;
     SectionRanges ranges;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind != LineKind::Header)
+        if (lines[i].lineKind() != LineKind::Header)
             continue;
         if (!ranges.isEmpty() && ranges.last().end < 0)
             ranges.last().end = i;
-        if (sameName(lines[i].name, section))
+        if (sameName(document.at(i).name, section))
             ranges.append({i, -1});
     }
     if (!ranges.isEmpty() && ranges.last().end < 0)
@@ -389,20 +529,22 @@ QString requestName(const QString& name) {
     return trimmed.size() == ansi.size() ? ansi : trimmed.toString();
 }
 
-bool removeSection(QList<Line>& lines, const QString& section) {
-    const SectionRanges ranges = findSections(lines, section);
+bool removeSection(Document& document, const QString& section) {
+    QList<Line>& lines = document.lines;
+    const SectionRanges ranges = findSections(document, section);
     for (qsizetype r = ranges.size() - 1; r >= 0; --r)
         lines.remove(ranges[r].header, ranges[r].end - ranges[r].header);
     return !ranges.isEmpty();
 }
 
-bool removeKey(QList<Line>& lines, const QString& section, const QString& key) {
-    const SectionRanges ranges = findSections(lines, section);
+bool removeKey(Document& document, const QString& section, const QString& key) {
+    QList<Line>& lines = document.lines;
+    const SectionRanges ranges = findSections(document, section);
     bool changed = false;
     // Every entry of the key goes, so that no later duplicate comes to light.
     for (qsizetype r = ranges.size() - 1; r >= 0; --r) {
         for (qsizetype i = ranges[r].end - 1; i > ranges[r].header; --i) {
-            if (lines[i].kind == LineKind::Entry && sameName(lines[i].name, key)) {
+            if (lines[i].lineKind() == LineKind::Entry && sameName(document.at(i).name, key)) {
                 lines.remove(i);
                 changed = true;
             }
@@ -413,18 +555,20 @@ bool removeKey(QList<Line>& lines, const QString& section, const QString& key) {
 
 bool setKey(Document& document, const QString& section, const QString& key, const QString& value) {
     QList<Line>& lines = document.lines;
-    const SectionRanges ranges = findSections(lines, section);
+    const SectionRanges ranges = findSections(document, section);
     for (const SectionRange& range : ranges) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
-            Line& line = lines[i];
-            if (line.kind != LineKind::Entry || !sameName(line.name, key))
+            if (lines[i].lineKind() != LineKind::Entry)
+                continue;
+            const LineView line = document.at(i);
+            if (!sameName(line.name, key))
                 continue;
             // The line keeps everything up to its "=", so the key keeps the
             // spelling it had.
             const QString raw = line.raw.first(line.valueStart).toString() + value;
             if (line.raw == raw)
                 return false;
-            line = makeLine(document, raw);
+            lines[i] = makeLine(document, raw);
             return true;
         }
     }
@@ -438,7 +582,7 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
     // lines before the next header stay where they are.
     qsizetype at = ranges.last().header;
     for (qsizetype i = at + 1; i < ranges.last().end; ++i) {
-        if (lines[i].kind != LineKind::Blank)
+        if (lines[i].lineKind() != LineKind::Blank)
             at = i;
     }
     lines.insert(at + 1, makeLine(document, entry));
@@ -447,18 +591,19 @@ bool setKey(Document& document, const QString& section, const QString& key, cons
 
 // The names of all sections, each followed by a NUL: sections that share a
 // name count once, under their first spelling.
-QString sectionListOf(const QList<Line>& lines) {
+QString sectionListOf(const Document& document) {
     QString list;
     QSet<FoldedName> seen;
-    for (const Line& line : lines) {
-        if (line.kind == LineKind::Header)
-            appendOnce(list, seen, line.name);
+    for (qsizetype i = 0; i < document.lines.size(); ++i) {
+        if (document.lines[i].lineKind() == LineKind::Header)
+            appendOnce(list, seen, document.at(i).name);
     }
     return list;
 }
 
 // The key list and the entries of the section these ranges make up.
-SectionAnswers sectionAnswersOf(const QList<Line>& lines, const SectionRanges& ranges) {
+SectionAnswers sectionAnswersOf(const Document& document, const SectionRanges& ranges) {
+    const QList<Line>& lines = document.lines;
     // The first entry of each name, found by its folded name: a read takes the
     // first entry whose name equals the requested one ignoring case.
     QHash<FoldedName, qsizetype> firstEntry;
@@ -466,12 +611,12 @@ SectionAnswers sectionAnswersOf(const QList<Line>& lines, const SectionRanges& r
     QList<qsizetype> nameLines; // the line each name comes from
     for (const SectionRange& range : ranges) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
-            if (lines[i].kind != LineKind::Entry)
+            if (lines[i].lineKind() != LineKind::Entry)
                 continue;
-            const FoldedName folded{lines[i].name};
+            const FoldedName folded{document.at(i).name};
             if (!firstEntry.contains(folded)) {
                 firstEntry.insert(folded, i);
-                names.append(lines[i].name.toString());
+                names.append(folded.text.toString());
                 nameLines.append(i);
             }
         }
@@ -485,7 +630,7 @@ SectionAnswers sectionAnswersOf(const QList<Line>& lines, const SectionRanges& r
         // A name that a request takes as it stands finds its own line, the
         // first of its name.
         if (!name.contains(QChar(0)) && requestName(name) == name) {
-            const Line& line = lines[nameLines[n]];
+            const LineView line = document.at(nameLines[n]);
             answers.entries.append({name, trimBlanks(line.raw.sliced(line.valueStart)).toString()});
             continue;
         }
@@ -497,8 +642,11 @@ SectionAnswers sectionAnswersOf(const QList<Line>& lines, const SectionRanges& r
             const QString lookedUp = requestName(piece);
             const qsizetype at = firstEntry.value({lookedUp}, -1);
             QString value;
-            if (at >= 0 && sameName(lines[at].name, lookedUp))
-                value = trimBlanks(lines[at].raw.sliced(lines[at].valueStart)).toString();
+            if (at >= 0) {
+                const LineView line = document.at(at);
+                if (sameName(line.name, lookedUp))
+                    value = trimBlanks(line.raw.sliced(line.valueStart)).toString();
+            }
             answers.entries.append({piece, value});
         }
     }
@@ -508,7 +656,7 @@ SectionAnswers sectionAnswersOf(const QList<Line>& lines, const SectionRanges& r
 const QString& sectionListOf(const ParsedText& parsed) {
     QMutexLocker lock(&parsed.answersMutex);
     if (!parsed.sectionList)
-        parsed.sectionList = sectionListOf(parsed.lines);
+        parsed.sectionList = sectionListOf(parsed.document);
     return *parsed.sectionList;
 }
 
@@ -520,7 +668,7 @@ std::shared_ptr<const SectionAnswers> sectionAnswersOf(const ParsedText& parsed,
     QMutexLocker lock(&parsed.answersMutex);
     std::shared_ptr<const SectionAnswers>& answers = parsed.sectionAnswers[ranges.first().header];
     if (!answers)
-        answers = std::make_shared<const SectionAnswers>(sectionAnswersOf(parsed.lines, ranges));
+        answers = std::make_shared<const SectionAnswers>(sectionAnswersOf(parsed.document, ranges));
     return answers;
 }
 
@@ -531,16 +679,18 @@ ProfileReply replyFrom(const ParsedText& parsed, const std::optional<QString>& s
     if (!section)
         return nameList(sectionListOf(parsed), capacity);
 
-    const QList<Line>& lines = parsed.lines;
-    const SectionRanges ranges = findSections(lines, requestName(*section));
+    const Document& document = parsed.document;
+    const SectionRanges ranges = findSections(document, requestName(*section));
     if (!key)
         return nameList(sectionAnswersOf(parsed, ranges)->keyList, capacity);
 
     const QString keyName = requestName(*key);
     for (const SectionRange& range : ranges) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
-            const Line& line = lines[i];
-            if (line.kind == LineKind::Entry && sameName(line.name, keyName))
+            if (document.lines[i].lineKind() != LineKind::Entry)
+                continue;
+            const LineView line = document.at(i);
+            if (sameName(line.name, keyName))
                 return plainText(trimBlanks(line.raw.sliced(line.valueStart)), capacity);
         }
     }
@@ -548,7 +698,7 @@ ProfileReply replyFrom(const ParsedText& parsed, const std::optional<QString>& s
 }
 
 QList<std::pair<QString, QString>> entriesFrom(const ParsedText& parsed, const QString& section) {
-    return sectionAnswersOf(parsed, findSections(parsed.lines, requestName(section)))->entries;
+    return sectionAnswersOf(parsed, findSections(parsed.document, requestName(section)))->entries;
 }
 
 // The section's new entry lines, or nothing when one cannot be stored.
@@ -573,7 +723,7 @@ std::optional<QStringList> entryLines(const QList<std::pair<QString, QString>>& 
 }
 
 void replaceLines(Document& document, const QString& sectionName, const QStringList& entries) {
-    removeSection(document.lines, sectionName);
+    removeSection(document, sectionName);
     if (!entries.isEmpty()) {
         document.lines.append(makeLine(document, u'[' + sectionName + u']'));
         for (const QString& entry : entries)
@@ -584,23 +734,23 @@ void replaceLines(Document& document, const QString& sectionName, const QStringL
 Document documentOf(QByteArrayView bytes) {
     Document document;
     document.text = decodeAnsi(bytes);
-    document.lines = parse(document.text);
+    parse(document);
     return document;
 }
 
-// The file's bytes for a write, or why they cannot be had: a file read only in
+// The file's text for a write, or why they cannot be had: a file read only in
 // part, or not at all, must not be replaced by what was read of it.
-std::optional<QByteArray> bytesForWriting(const QString& path, WriteFailure& failure) {
-    const std::optional<FileBytes> file = loadBytes(path);
-    if (!file) {
-        failure = WriteFailure::Unreadable;
+std::optional<FileText> textForWriting(const QString& path, WriteFailure& failure) {
+    FileText file = loadText(path);
+    if (file.unreadable != WriteFailure::None) {
+        failure = file.unreadable;
         return std::nullopt;
     }
-    if (!file->whole) {
+    if (!file.whole) {
         failure = WriteFailure::FileTooLarge;
         return std::nullopt;
     }
-    return file->bytes;
+    return file;
 }
 
 // The first capacities asked for are those of the original program's reads.
@@ -627,7 +777,9 @@ bool report(WriteFailure failure, WriteFailure* out) {
 
 } // namespace
 
-ProfileText::ProfileText(QByteArrayView bytes) : m_parsed(parseText(bytes)) {}
+ProfileText::ProfileText(QByteArrayView bytes) : m_parsed(parseText(bytes.toByteArray())) {}
+
+ProfileText::ProfileText(QByteArray&& bytes) : m_parsed(parseText(std::move(bytes))) {}
 
 static const ParsedText& parsedOf(const std::shared_ptr<const ParsedText>& parsed) {
     static const ParsedText none;
@@ -674,14 +826,15 @@ std::optional<bool> renameKey(Document& document, const QString& sectionName,
                               const QString& oldName, const QString& newKey) {
     QList<Line>& lines = document.lines;
     qsizetype found = -1;
-    for (const SectionRange& range : findSections(lines, sectionName)) {
+    for (const SectionRange& range : findSections(document, sectionName)) {
         for (qsizetype i = range.header + 1; i < range.end; ++i) {
-            if (lines[i].kind != LineKind::Entry)
+            if (lines[i].lineKind() != LineKind::Entry)
                 continue;
-            if (sameName(lines[i].name, oldName)) {
+            const QStringView name = document.at(i).name;
+            if (sameName(name, oldName)) {
                 if (found < 0)
                     found = i;
-            } else if (sameName(lines[i].name, newKey)) {
+            } else if (sameName(name, newKey)) {
                 // The other theme's value would be lost.
                 return std::nullopt;
             }
@@ -691,17 +844,17 @@ std::optional<bool> renameKey(Document& document, const QString& sectionName,
         setKey(document, sectionName, newKey, QString());
         return true;
     }
-    const Line& old = lines[found];
+    const LineView old = document.at(found);
     const QString renamed = newKey + u'=' + old.raw.sliced(old.valueStart).toString();
     if (renamed == old.raw)
         return false;
     // Later entries of the old name were hidden behind the first one; with the
     // first renamed, one of them would come to light under the old name.
     lines[found] = makeLine(document, renamed);
-    const SectionRanges ranges = findSections(lines, sectionName);
+    const SectionRanges ranges = findSections(document, sectionName);
     for (qsizetype r = ranges.size() - 1; r >= 0; --r) {
         for (qsizetype i = ranges[r].end - 1; i > ranges[r].header && i > found; --i) {
-            if (lines[i].kind == LineKind::Entry && sameName(lines[i].name, oldName))
+            if (lines[i].lineKind() == LineKind::Entry && sameName(document.at(i).name, oldName))
                 lines.remove(i);
         }
     }
@@ -770,10 +923,10 @@ Outcome apply(Document& document, const QList<CheckedEdit>& edits) {
             changed = setKey(document, edit.section, edit.key, edit.value) || changed;
             break;
         case Kind::RemoveKey:
-            changed = removeKey(document.lines, edit.section, edit.key) || changed;
+            changed = removeKey(document, edit.section, edit.key) || changed;
             break;
         case Kind::RemoveSection:
-            changed = removeSection(document.lines, edit.section) || changed;
+            changed = removeSection(document, edit.section) || changed;
             break;
         case Kind::RenameKey: {
             const std::optional<bool> renamed =
@@ -829,7 +982,7 @@ std::optional<QByteArray> editProfileBytes(QByteArrayView bytes, const QList<Pro
     case Outcome::Changed:
         break;
     }
-    return bytesOf(document.lines);
+    return bytesOf(document);
 }
 
 bool editProfile(const QString& path, const QList<ProfileEdit>& edits, WriteFailure* failure) {
@@ -838,10 +991,13 @@ bool editProfile(const QString& path, const QList<ProfileEdit>& edits, WriteFail
     if (!all)
         return report(WriteFailure::Refused, failure);
     WriteFailure why = WriteFailure::None;
-    const std::optional<QByteArray> bytes = bytesForWriting(path, why);
-    if (!bytes)
+    std::optional<FileText> file = textForWriting(path, why);
+    if (!file)
         return report(why, failure);
-    Document document = documentOf(*bytes);
+    const int mode = file->mode;
+    Document document;
+    document.text = std::move(file->text);
+    parse(document);
     switch (apply(document, *all)) {
     case Outcome::Refused:
         return report(WriteFailure::Refused, failure);
@@ -851,7 +1007,7 @@ bool editProfile(const QString& path, const QList<ProfileEdit>& edits, WriteFail
     case Outcome::Changed:
         break;
     }
-    return report(saveBytes(path, bytesOf(document.lines)), failure);
+    return report(saveBytes(path, bytesOf(document), mode), failure);
 }
 
 // The single requests, each one edit of a batch.

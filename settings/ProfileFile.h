@@ -24,8 +24,14 @@
 // - Section and key names are compared ignoring case. Sections that share a
 //   name read as one section; the first entry of a key wins.
 // - Of a file larger than 4 MB only the whole lines of its first 4 MB are
-//   read, and no write replaces it; no write makes a file larger than that. Something that is no
-//   regular file (a folder, a FIFO) is never opened: it reads as empty and is never replaced.
+//   read, and no write replaces it; no write makes a file larger than that.
+// - A symbolic link, and anything that is no regular file (a folder, a FIFO,
+//   a device), is never read through: it reads as empty and is never
+//   replaced. A write replaces the name itself, never a link's target, and
+//   keeps the file's permissions.
+// - Reading a file costs memory in proportion to what it holds (its text, and
+//   a few bytes per entry or header), not to its number of lines; nothing of
+//   it is kept once a request is answered.
 // Names given to a request lose their blanks at both ends, since the file
 // cannot keep them; every text given is taken as the code page would carry
 // it (a character Windows-1252 lacks becomes "?").
@@ -36,9 +42,15 @@ enum class WriteFailure {
     None,           // done
     Refused,        // a name or value the file's lines cannot carry as given
     FileTooLarge,   // the file is larger than 4 MB: only its start is read
-    Unreadable,     // the file is there but cannot be read, or is no regular file
+    Unreadable,     // the file is there but cannot be read (an input/output error)
     ResultTooLarge, // the file written would be larger than 4 MB
-    NotWritten,     // the new file could not be put in place (folder, disk)
+    NotWritten,     // the new file could not be put in place, for another reason
+    IsLink,         // the name is a symbolic link: what it points at is never written
+    NotRegular,     // a folder, a named pipe, a socket or a device stands there
+    NoPermission,   // the player may not read the file, or write in its folder
+    DiskFull,       // no room left on the disk
+    QuotaFull,      // the player's share of the disk is used up
+    ReadOnlyDisk,   // the disk is mounted read-only
 };
 
 // What a read leaves in its buffer: `buffer` holds at most `capacity`
@@ -88,6 +100,8 @@ class ProfileText {
 public:
     ProfileText() = default; // an empty file
     explicit ProfileText(QByteArrayView bytes);
+    // Lets the bytes go once decoded: a large file is then held once, as text.
+    explicit ProfileText(QByteArray&& bytes);
 
     ProfileReply read(const std::optional<QString>& section, const std::optional<QString>& key,
                       const QString& defaultText, int capacity) const;

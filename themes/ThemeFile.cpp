@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/FileNames.h"
+#include "platform/OutsideFile.h"
 #include "settings/AnsiText.h"
 #include "settings/ProfileFile.h"
 #include "settings/modReadWriteINI.h"
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 
 namespace themes {
 
@@ -29,6 +31,14 @@ bool looksBinary(const QByteArray& bytes) {
             return true;
     }
     return false;
+}
+
+// Nothing but blanks and line ends, looked at in place: a copy of a large
+// file costs its size again.
+bool isBlankText(const QByteArray& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    });
 }
 
 QStringList namesOfList(const QString& list) {
@@ -108,29 +118,41 @@ QString ThemeEntryProblem(const ThemeFileEntry& entry, std::int64_t* characters)
 }
 
 ThemeFileContents ReadThemeFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    // The player named this file: a link to it is followed, but only a
+    // regular file is read, as the file opened shows it.
+    const platform::OpenedFile opened =
+        platform::openOutsideFile(path, platform::Links::Follow, kMaxThemeFileBytes);
+    switch (opened.problem) {
+    case platform::FileProblem::None:
+        break;
+    case platform::FileProblem::Missing:
         return refused(QStringLiteral("le fichier n'existe pas"));
-    if (!info.isFile())
-        return refused(QStringLiteral("ce n'est pas un fichier"));
-    if (info.size() > kMaxThemeFileBytes)
+    case platform::FileProblem::Directory:
+        return refused(QStringLiteral("ce n'est pas un fichier, mais un dossier"));
+    case platform::FileProblem::NotRegular:
+        return refused(QStringLiteral("ce n'est pas un fichier ordinaire (un tube, une prise ou "
+                                      "un périphérique)"));
+    case platform::FileProblem::NoPermission:
+        return refused(QStringLiteral("vous n'avez pas le droit de lire ce fichier"));
+    case platform::FileProblem::TooLarge:
         return refused(QStringLiteral("le fichier est trop gros (%1 octets ; un fichier de thèmes "
                                       "en a au plus %2)")
-                           .arg(info.size())
+                           .arg(opened.size)
                            .arg(kMaxThemeFileBytes));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    default:
         return refused(
-            QStringLiteral("le fichier ne peut pas être lu (%1)").arg(file.errorString()));
-    const QByteArray bytes = file.read(kMaxThemeFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
+            QStringLiteral("le fichier ne peut pas être lu (%1)").arg(opened.errorText()));
+    }
+    // A file that grew past the limit since it was opened is still refused.
+    QByteArray bytes = opened.file->read(kMaxThemeFileBytes + 1);
+    if (opened.file->error() != QFileDevice::NoError)
         return refused(
-            QStringLiteral("le fichier ne peut pas être lu (%1)").arg(file.errorString()));
+            QStringLiteral("le fichier ne peut pas être lu (%1)").arg(opened.file->errorString()));
     if (bytes.size() > kMaxThemeFileBytes)
         return refused(QStringLiteral("le fichier est trop gros (un fichier de thèmes a au plus "
                                       "%1 octets)")
                            .arg(kMaxThemeFileBytes));
-    if (bytes.trimmed().isEmpty())
+    if (isBlankText(bytes))
         return refused(QStringLiteral("le fichier est vide"));
     if (looksBinary(bytes))
         return refused(QStringLiteral("ce n'est pas un fichier texte"));
@@ -138,8 +160,8 @@ ThemeFileContents ReadThemeFile(const QString& path) {
     // Read by the settings file's own rules, with room for the whole file so
     // that no name and no value is ever cut, from the very bytes checked
     // above: the file is read once, whatever happens to it meanwhile.
-    const settings::ProfileText text(bytes);
     const int capacity = static_cast<int>(bytes.size()) + 2;
+    const settings::ProfileText text(std::move(bytes));
     const QString sections = text.read(std::nullopt, std::nullopt, QString(), capacity).text();
     bool hasSection = false;
     for (const QString& section : namesOfList(sections))
