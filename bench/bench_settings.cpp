@@ -1,4 +1,10 @@
+#include "decks/DeckSettings.h"
 #include "settings/modReadWriteINI.h"
+#include "themes/ThemeFile.h"
+#include "themes/ThemeLanguages.h"
+#include "themes/ThemeStore.h"
+
+#include <QFile>
 
 #include <QString>
 #include <QStringList>
@@ -119,6 +125,73 @@ void BM_ReplaceSection3000Themes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReplaceSection3000Themes)->Unit(benchmark::kMillisecond);
+
+// Files of 4 MB from outside, as the game reads them: the sections it reads
+// at start-up from its settings file, a deck's own settings, a theme file
+// handed over. Each is made of blank lines, of one huge line, or of a million
+// tiny keys: what a read costs follows what the file holds, not its lines.
+enum Shape { BlankLines, OneHugeLine, TinyKeys };
+enum Reader { SettingsReader, DeckReader, ThemeReader };
+
+QByteArray shapedFile(Shape shape, Reader reader) {
+    constexpr qsizetype kBytes = 4 * 1024 * 1024;
+    QByteArray bytes =
+        reader == DeckReader
+            ? QByteArray("[Jeu]\r\nImagesEtMots=1\r\n")
+            : QByteArray("[Th\xe8mes]\r\nChiffres=Arial;GI;50;0,0,0/255,0,0;[1-20];\r\n");
+    bytes.reserve(kBytes);
+    if (shape == OneHugeLine) {
+        bytes += reader == DeckReader ? "LangueDesMots=" : ";";
+        bytes += QByteArray(kBytes - bytes.size() - 2, 'x');
+        bytes += "\r\n";
+        return bytes;
+    }
+    if (shape == TinyKeys && reader != DeckReader)
+        bytes += "[Jeu]\r\n";
+    const QByteArray piece = shape == BlankLines ? QByteArray("\n") : QByteArray("k1=\n");
+    while (bytes.size() + piece.size() <= kBytes)
+        bytes += piece;
+    return bytes;
+}
+
+void BM_ReadOutsideFile(benchmark::State& state) {
+    const auto shape = static_cast<Shape>(state.range(0));
+    const auto reader = static_cast<Reader>(state.range(1));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(reader == DeckReader ? decks::kDeckSettingsFile
+                                                           : QStringLiteral("x.cartapareil"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(shapedFile(shape, reader)) < 0) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        switch (reader) {
+        case SettingsReader: {
+            auto entries = modReadWriteINI::ReadIniSection(path, themes::kThemesSection);
+            auto languages = modReadWriteINI::ReadIniSection(path, themes::kLanguagesSection);
+            benchmark::DoNotOptimize(entries);
+            benchmark::DoNotOptimize(languages);
+            break;
+        }
+        case DeckReader: {
+            auto deck = decks::ReadDeckSettings(dir.path());
+            benchmark::DoNotOptimize(deck);
+            break;
+        }
+        case ThemeReader: {
+            auto contents = themes::ReadThemeFile(path);
+            benchmark::DoNotOptimize(contents);
+            break;
+        }
+        }
+    }
+}
+BENCHMARK(BM_ReadOutsideFile)
+    ->ArgNames({"shape", "reader"})
+    ->ArgsProduct({{BlankLines, OneHugeLine, TinyKeys}, {SettingsReader, DeckReader, ThemeReader}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
