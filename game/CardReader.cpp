@@ -1,5 +1,6 @@
 #include "game/CardReader.h"
 
+#include "platform/ChoiceNotKept.h"
 #include "platform/Dialogs.h"
 #include "platform/Preferences.h"
 #include "platform/Speech.h"
@@ -61,12 +62,7 @@ void CardReader::setReadingAloud(bool on) {
             m_speech->stop();
     }
     if (!platform::rememberReadAloud(on))
-        m_dialogs.messageBox(
-            m_window,
-            QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être retenu "
-                           "pour la prochaine fois : le dossier des préférences (~/.config) ne "
-                           "peut pas être modifié."),
-            platform::kOkOnly | platform::kExclamation, QStringLiteral("Lire à voix haute"));
+        platform::TellPreferenceNotKept(m_dialogs, m_window, QStringLiteral("Lire à voix haute"));
 }
 
 void CardReader::windowShown() {

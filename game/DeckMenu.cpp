@@ -5,8 +5,10 @@
 #include "about/ProgramInfo.h"
 #include "decks/EntryKind.h"
 #include "decks/Names.h"
+#include "platform/ChoiceNotKept.h"
 #include "platform/Dialogs.h"
 #include "platform/SortedListBox.h"
+#include "settings/WriteFailureText.h"
 #include "themes/LanguageMenu.h"
 #include "themes/ThemeLanguages.h"
 
@@ -30,19 +32,20 @@ decks::DeckSettings DeckMenu::settings(const QString& folderPath) const {
 
 void DeckMenu::setSettings(const QString& folderPath, const decks::DeckSettings& settings) {
     const QString key = QDir(folderPath).absolutePath();
-    if (decks::WriteDeckSettings(key, settings)) {
+    settings::WriteFailure failure = settings::WriteFailure::None;
+    if (decks::WriteDeckSettings(key, settings, &failure)) {
         m_settingsForRun.remove(key);
         return;
     }
-    // A shared folder the player cannot write to: the choice holds for this
-    // run, and the player knows it will not travel with the folder.
+    // A shared folder the player cannot write to, a file that is a link:
+    // the choice holds for this run, and the player knows why it will not
+    // travel with the folder.
     m_settingsForRun.insert(key, settings);
-    m_dialogs.messageBox(
-        m_window,
-        QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être enregistré "
-                       "avec le jeu « %1 » : son dossier ne peut pas être modifié.")
-            .arg(QDir(key).dirName()),
-        platform::kOkOnly | platform::kExclamation, about::kProgramTitle);
+    platform::TellChoiceNotKept(
+        m_dialogs, m_window, about::kProgramTitle,
+        QStringLiteral("enregistré avec le jeu « %1 »").arg(QDir(key).dirName()),
+        settings::WriteFailureSentence(
+            failure, QStringLiteral("le fichier %1 de ce jeu").arg(decks::kDeckSettingsFile)));
 }
 
 bool DeckMenu::show(int line, const QPoint& globalPos) {

@@ -5,6 +5,7 @@
 #include "game/CardReader.h"
 #include "game/Curtain.h"
 #include "game/EarPlay.h"
+#include "platform/ChoiceNotKept.h"
 #include "platform/Dialogs.h"
 #include "platform/Preferences.h"
 #include "platform/SortedListBox.h"
@@ -73,12 +74,7 @@ void EarGuide::setPlayingByEar(bool on) {
     m_ear->setOn(on);
     announceSwitch(kPlayByEar, on);
     if (!platform::rememberPreference(kPlayByEarKey, on))
-        m_dialogs.messageBox(
-            m_window,
-            QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être retenu "
-                           "pour la prochaine fois : le dossier des préférences (~/.config) ne "
-                           "peut pas être modifié."),
-            platform::kOkOnly | platform::kExclamation, kPlayByEar);
+        platform::TellPreferenceNotKept(m_dialogs, m_window, kPlayByEar);
     // Turned off where nothing can be heard: the item goes grey again.
     if (!on && m_table.menuOpen())
         menuOpening();

@@ -4,6 +4,7 @@
 
 #include "game/BoardLayout.h"
 #include "game/Controls.h"
+#include "platform/ChoiceNotKept.h"
 #include "platform/Dialogs.h"
 #include "platform/Preferences.h"
 
@@ -61,12 +62,7 @@ bool PairCount::setPairs(int pairs) {
         layOut();
     }
     if (!platform::rememberPairCount(pairs))
-        m_dialogs.messageBox(
-            m_window,
-            QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être retenu "
-                           "pour la prochaine fois : le dossier des préférences (~/.config) ne "
-                           "peut pas être modifié."),
-            platform::kOkOnly | platform::kExclamation, QStringLiteral("Nombre de paires"));
+        platform::TellPreferenceNotKept(m_dialogs, m_window, QStringLiteral("Nombre de paires"));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "game/EarGuide.h"
 #include "game/SwitchAccess.h"
 #include "game/SwitchSettings.h"
+#include "platform/ChoiceNotKept.h"
 #include "themes/ThemeLanguages.h"
 
 #include <QAction>
@@ -100,12 +101,8 @@ void frmMemory::showSwitchSettings() {
     const SwitchChoice chosen = m_switchDialog->choice();
     applySwitchChoice(chosen);
     if (!rememberSwitchChoice(chosen))
-        m_services.dialogs.messageBox(
-            this,
-            QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être retenu "
-                           "pour la prochaine fois : le dossier des préférences (~/.config) ne "
-                           "peut pas être modifié."),
-            platform::kOkOnly | platform::kExclamation, QStringLiteral("Accès par contacteur"));
+        platform::TellPreferenceNotKept(m_services.dialogs, this,
+                                        QStringLiteral("Accès par contacteur"));
 }
 
 void frmMemory::applySwitchChoice(const SwitchChoice& choice) {

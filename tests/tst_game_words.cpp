@@ -235,10 +235,13 @@ private slots:
         g.rightClickLine(kDeck);
         g.menuItem(QStringLiteral("Images et mots"))->trigger();
         QCOMPARE(g.platform.dialogs.messages.size(), 1);
+        // What stands in the file's place is told, not a folder that could be written.
         QCOMPARE(g.platform.dialogs.messages[0].text,
                  QStringLiteral("Ce choix vaut jusqu'à la fin du jeu, mais il n'a pas pu être "
-                                "enregistré avec le jeu « Objets » : son dossier ne peut pas être "
-                                "modifié."));
+                                "enregistré avec le jeu « Objets ».\n\nLe fichier "
+                                "Cartapareil-jeu.ini de ce jeu n'est pas un vrai fichier, mais un "
+                                "dossier, un tube ou un périphérique : il ne peut pas être lu en "
+                                "entier, et il n'a pas été modifié."));
         QVERIFY(w.deckMenu().settings(g.deckFolder()).picturesAndWords);
         w.deckMenu().menu()->hide();
         // The menu shows it on, and the game deals words.

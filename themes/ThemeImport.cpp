@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "settings/ProfileFile.h"
+#include "settings/WriteFailureText.h"
 #include "settings/modReadWriteINI.h"
 #include "themes/NameClash.h"
 #include "themes/ThemeFile.h"
@@ -90,14 +91,14 @@ ThemeImportResult ImportThemeFiles(platform::IDialogs& dialogs, QWidget* parent,
                       languages,
                       {}});
     }
-    if (!modReadWriteINI::EditIniFile(iniPath, edits)) {
-        dialogs.messageBox(
-            parent,
-            QStringLiteral("Les thèmes n'ont pas pu être importés : le fichier des thèmes « %1 » "
-                           "ne peut pas être modifié (dossier protégé en écriture, disque plein "
-                           "ou fichier trop gros ?).\n\nIl n'a pas été modifié.")
-                .arg(QDir::toNativeSeparators(iniPath)),
-            platform::kOkOnly | platform::kExclamation, kImportTitle);
+    settings::WriteFailure failure = settings::WriteFailure::None;
+    if (!modReadWriteINI::EditIniFile(iniPath, edits, &failure)) {
+        dialogs.messageBox(parent,
+                           QStringLiteral("Les thèmes n'ont pas pu être importés.\n\n") +
+                               settings::WriteFailureSentence(
+                                   failure, QStringLiteral("le fichier des thèmes « %1 »")
+                                                .arg(QDir::toNativeSeparators(iniPath))),
+                           platform::kOkOnly | platform::kExclamation, kImportTitle);
         return {};
     }
     return {true, plan.entries, plan.replaced, plan.languages};

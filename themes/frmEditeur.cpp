@@ -15,6 +15,7 @@
 #include "platform/ScreenRatioWatch.h"
 #include "platform/SortedListBox.h"
 #include "platform/Twips.h"
+#include "settings/WriteFailureText.h"
 #include "themes/ElementList.h"
 #include "themes/frmEditeurAccess.h"
 
@@ -100,37 +101,18 @@ QString ThemeSaveProblem(const ThemeRecord& theme) {
 QString WriteFailureText(const QString& what, settings::WriteFailure failure,
                          const QString& iniPath) {
     const QString file =
-        QStringLiteral("Le fichier des thèmes « ") + iniPath + QStringLiteral(" »");
+        QStringLiteral("le fichier des thèmes « ") + iniPath + QStringLiteral(" »");
+    const QString kept = QStringLiteral(" Vos modifications restent dans l'éditeur.");
     QString why;
-    switch (failure) {
-    case settings::WriteFailure::FileTooLarge:
-        why = file + QStringLiteral(" dépasse 4 Mo : le programme n'en lit que le début, et "
-                                    "l'enregistrer ferait perdre tout ce qui suit. Il n'a pas "
-                                    "été modifié. Vos modifications restent dans l'éditeur.");
-        break;
-    case settings::WriteFailure::Unreadable:
-        why = file + QStringLiteral(" ne peut pas être lu en entier (droits de lecture "
-                                    "insuffisants, ou ce n'est pas un fichier ordinaire) : "
-                                    "l'enregistrer ferait perdre ce qui n'a pas pu être lu. Il "
-                                    "n'a pas été modifié. Vos modifications restent dans "
-                                    "l'éditeur.");
-        break;
-    case settings::WriteFailure::ResultTooLarge:
+    if (failure == settings::WriteFailure::ResultTooLarge)
+        // The themes, not the file, are what the player can shorten.
         why = QStringLiteral("Ensemble, les thèmes dépasseraient 4 Mo, la plus grande taille "
                              "que le programme relit en entier : raccourcissez des listes ou "
-                             "supprimez des thèmes, puis réessayez. ") +
-              file +
-              QStringLiteral(" n'a pas été modifié. Vos modifications restent dans l'éditeur.");
-        break;
-    case settings::WriteFailure::None:
-    case settings::WriteFailure::Refused:
-    case settings::WriteFailure::NotWritten:
-        why = file + QStringLiteral(" ne peut pas être modifié (dossier protégé en écriture ou "
-                                    "disque plein ?). Vos modifications restent dans l'éditeur ; "
-                                    "vous pouvez réessayer.");
-        break;
-    }
-    return what + QStringLiteral("\r\n\r\n") + why;
+                             "supprimez des thèmes, puis réessayez. Le fichier des thèmes « ") +
+              iniPath + QStringLiteral(" » n'a pas été modifié.");
+    else
+        why = settings::WriteFailureSentence(failure, file);
+    return what + QStringLiteral("\r\n\r\n") + why + kept;
 }
 
 QString ListWithCommas(const QString& text) {
