@@ -777,7 +777,7 @@ bool report(WriteFailure failure, WriteFailure* out) {
 
 } // namespace
 
-ProfileText::ProfileText(QByteArrayView bytes) : m_parsed(parseText(bytes.toByteArray())) {}
+ProfileText::ProfileText(QByteArrayView bytes) : m_parsed(parseText(decodeAnsi(bytes))) {}
 
 ProfileText::ProfileText(QByteArray&& bytes) : m_parsed(parseText(std::move(bytes))) {}
 
