@@ -1,5 +1,6 @@
 #include "platform/Pictures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -11,12 +12,39 @@ void limitPictureMemory() {
     QImageReader::setAllocationLimit(kPictureMemoryLimitMb);
 }
 
+namespace {
+
+// A picture file that gives no more bytes once asked to stop: its decoder
+// fails at its next read instead of decoding on.
+class StoppableFile final : public QFile {
+public:
+    StoppableFile(const QString& path, const std::atomic<bool>& stop) : QFile(path), m_stop(stop) {}
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        return m_stop.load(std::memory_order_relaxed) ? -1 : QFile::readData(data, maxSize);
+    }
+
+private:
+    const std::atomic<bool>& m_stop;
+};
+
+} // namespace
+
 QImage loadImage(const QString& path, QSize shownSize) {
+    const std::atomic<bool> never{false};
+    return loadImage(path, shownSize, never);
+}
+
+QImage loadImage(const QString& path, QSize shownSize, const std::atomic<bool>& stop) {
     // Only a regular file is opened: opening a FIFO that bears a picture's name
     // would wait for a writer for ever, and a device could be read without end.
     if (!QFileInfo(path).isFile())
         return QImage();
-    QImageReader reader(path);
+    StoppableFile file(path, stop);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&file);
     // A camera photo is shown the way up it was taken, as its orientation tag says.
     reader.setAutoTransform(true);
     if (shownSize.isValid()) {
