@@ -1,4 +1,6 @@
 #include "about/ProgramInfo.h"
+#include "decks/FaceLoader.h"
+#include "decks/PathImporter.h"
 #include "game/frmMemory.h"
 #include "platform/CommandLine.h"
 #include "platform/DataFolder.h"
@@ -17,6 +19,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -131,5 +134,19 @@ int main(int argc, char** argv) {
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &receiver, stopListening);
     const int status = application.exec();
     stopListening();
-    return speech.finish(status);
+    // Every setting is written as it changes: a new start may have the decks
+    // at once, whatever is still winding down here (a deck copy under way is
+    // cancelled as the window goes, and leaves nothing in the decks folder).
+    instance.release();
+    const int code = speech.finish(status);
+    // A picture that claims to be huge may still be decoding, between two
+    // reads of its file where it stops; its threads hold nothing of the
+    // player's, and the program does not wait for them. A deck copy is
+    // let clean up after itself first.
+    if (decks::DecodesUnderWay() > 0 && !window.importer().busy()) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -40,8 +40,8 @@ public:
     std::optional<std::int32_t> chooseColour(QWidget*, std::int32_t) override {
         return std::nullopt;
     }
-    int choiceBox(QWidget*, const QString&, const QString&, const QStringList&,
-                  int escapeButton) override {
+    int choiceBox(QWidget*, const QString&, const QString&, const QStringList&, int escapeButton,
+                  int) override {
         return escapeButton;
     }
     QString saveFileBox(QWidget*, const QString&, const QString&, const QString&,

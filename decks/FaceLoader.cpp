@@ -3,7 +3,9 @@
 #include "decks/Faces.h"
 
 #include <QMetaObject>
+#include <QMutex>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <utility>
 
@@ -29,39 +31,88 @@ void YieldToTheWindow() {
 #endif
 }
 
+std::atomic<int> g_underWay{0};
+
+// Never destroyed: destroying a pool waits for its threads, and a decode still
+// under way must not hold up the end of the program.
+QThreadPool& decodingPool() {
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(DecodingThreads(QThread::idealThreadCount()));
+        return made;
+    }();
+    return *pool;
+}
+
 } // namespace
+
+// Where a decode delivers its answer: the decoder while it lives, nothing once
+// it is gone. The lock keeps the decoder from going while an answer is posted.
+struct ThreadFaceDecoder::Mailbox {
+    QMutex mutex;
+    ThreadFaceDecoder* receiver = nullptr;
+};
+
+int DecodesUnderWay() {
+    return g_underWay.load();
+}
 
 int DecodingThreads(int cores) {
     return std::clamp(cores, 1, kMostDecodingThreads);
 }
 
-ThreadFaceDecoder::ThreadFaceDecoder(QObject* parent) : QObject(parent) {
-    m_pool.setMaxThreadCount(DecodingThreads(QThread::idealThreadCount()));
+ThreadFaceDecoder::ThreadFaceDecoder(QObject* parent)
+    : ThreadFaceDecoder(
+          [](const QString& path, QSize deviceSize, const std::atomic<bool>& stop) {
+              return DecodeFaceImage(path, deviceSize, stop);
+          },
+          parent) {}
+
+ThreadFaceDecoder::ThreadFaceDecoder(DecodeFunction decode, QObject* parent)
+    : QObject(parent), m_decode(std::move(decode)), m_mailbox(std::make_shared<Mailbox>()),
+      m_stop(std::make_shared<std::atomic<bool>>(false)) {
+    m_mailbox->receiver = this;
 }
 
 ThreadFaceDecoder::~ThreadFaceDecoder() {
-    m_pool.clear();
-    m_pool.waitForDone();
+    {
+        const QMutexLocker lock(&m_mailbox->mutex);
+        m_mailbox->receiver = nullptr;
+    }
+    m_stop->store(true);
 }
 
 void ThreadFaceDecoder::decode(const QString& path, QSize deviceSize,
                                std::function<void(QImage)> done) {
-    m_pool.start([this, path, deviceSize, done = std::move(done)]() mutable {
+    ++g_underWay;
+    decodingPool().start([decode = m_decode, mailbox = m_mailbox, stop = m_stop, path, deviceSize,
+                          done = std::move(done)]() mutable {
         YieldToTheWindow();
-        QImage image = DecodeFaceImage(path, deviceSize);
-        // Delivered through this object's event queue: when it is gone, so is
-        // the answer.
-        QMetaObject::invokeMethod(
-            this,
-            [done = std::move(done), image = std::move(image)]() mutable {
-                done(std::move(image));
-            },
-            Qt::QueuedConnection);
+        QImage image = stop->load() ? QImage() : decode(path, deviceSize, *stop);
+        {
+            const QMutexLocker lock(&mailbox->mutex);
+            // Delivered through the decoder's event queue: when it is gone, so
+            // is the answer.
+            if (mailbox->receiver)
+                QMetaObject::invokeMethod(
+                    mailbox->receiver,
+                    [done = std::move(done), image = std::move(image)]() mutable {
+                        done(std::move(image));
+                    },
+                    Qt::QueuedConnection);
+        }
+        --g_underWay;
     });
 }
 
 int ThreadFaceDecoder::parallelism() const {
-    return m_pool.maxThreadCount();
+    return decodingPool().maxThreadCount();
+}
+
+void ThreadFaceDecoder::stopRunning() {
+    // The decodes under way keep the flag they were given; later ones get a new one.
+    m_stop->store(true);
+    m_stop = std::make_shared<std::atomic<bool>>(false);
 }
 
 FaceLoader::FaceLoader(QObject* parent)
@@ -102,6 +153,9 @@ void FaceLoader::prioritise(int file) {
 }
 
 void FaceLoader::drop() {
+    // Their answers still come, and are thrown away.
+    if (m_decoder)
+        m_decoder->stopRunning();
     m_queue.clear();
     m_game.reset();
     m_onFace = nullptr;

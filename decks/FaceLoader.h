@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,7 +26,15 @@ public:
                         std::function<void(QImage)> done) = 0;
     // How many decodes are worth running at once.
     virtual int parallelism() const = 0;
+    // The decodes under way give up as soon as they can: each still answers,
+    // with a null image when it stopped.
+    virtual void stopRunning() {}
 };
+
+// How the real decoder decodes one picture: it may give up, with a null
+// image, once stop is set.
+using DecodeFunction =
+    std::function<QImage(const QString& path, QSize deviceSize, const std::atomic<bool>& stop)>;
 
 // Decodes run side by side on at most this many threads. A decode may take
 // up to the program's picture memory limit (a BMP is read whole before it is
@@ -38,20 +46,33 @@ constexpr int kMostDecodingThreads = 2;
 // least one, at most kMostDecodingThreads.
 int DecodingThreads(int cores);
 
-// The real decoder: a pool of DecodingThreads() worker threads. Destroying it
-// waits for the decodes already running (never more than parallelism(), a
-// fraction of a second) and drops every answer not yet delivered.
+// The real decoder: decodes run on the program's DecodingThreads() decoding
+// threads, shared by every decoder. Destroying it waits for nothing: every
+// answer not yet delivered is dropped, and the decodes under way are told to
+// stop. A picture that claims to be huge can take seconds to decode between
+// two reads of its file; it goes on by itself, holding nothing of the
+// decoder, and the program ends without waiting for it (DecodesUnderWay()).
 class ThreadFaceDecoder final : public QObject, public IFaceDecoder {
     Q_OBJECT
 public:
+    // Decodes with DecodeFaceImage.
     explicit ThreadFaceDecoder(QObject* parent = nullptr);
+    explicit ThreadFaceDecoder(DecodeFunction decode, QObject* parent = nullptr);
     ~ThreadFaceDecoder() override;
     void decode(const QString& path, QSize deviceSize, std::function<void(QImage)> done) override;
     int parallelism() const override;
+    void stopRunning() override;
 
 private:
-    QThreadPool m_pool;
+    struct Mailbox;
+    DecodeFunction m_decode;
+    std::shared_ptr<Mailbox> m_mailbox;
+    std::shared_ptr<std::atomic<bool>> m_stop;
 };
+
+// Decodes handed to the decoding threads and not finished yet, of every
+// decoder, those of decoders already gone included.
+int DecodesUnderWay();
 
 // Keeps the decoder busy with the faces of one game at a time. Only as many
 // decodes as the decoder runs at once are handed to it; the rest wait here in

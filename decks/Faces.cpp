@@ -57,13 +57,18 @@ QSize cardDeviceSize(qreal ratio) {
 }
 
 QImage DecodeFaceImage(const QString& path, QSize deviceSize) {
+    const std::atomic<bool> never{false};
+    return DecodeFaceImage(path, deviceSize, never);
+}
+
+QImage DecodeFaceImage(const QString& path, QSize deviceSize, const std::atomic<bool>& stop) {
     // A camera's preview is a few kilobytes to read where the photo is
     // megabytes: it serves whenever it is as large as the card on screen.
     const QImage preview = ReadExifThumbnail(path);
     if (!preview.isNull() && preview.width() >= deviceSize.width() &&
         preview.height() >= deviceSize.height())
         return preview;
-    return platform::loadImage(path, deviceSize);
+    return platform::loadImage(path, deviceSize, stop);
 }
 
 QPixmap FaceFromImage(const QString& path, QImage image, qreal ratio) {

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 namespace decks {
 
@@ -26,6 +27,8 @@ QPixmap LoadFacePicture(const QString& path, qreal ratio = 1);
 // file at about deviceSize, or a JPEG's embedded preview when that preview is
 // at least deviceSize each way; a null image when the file cannot be decoded.
 QImage DecodeFaceImage(const QString& path, QSize deviceSize);
+// The same, giving up with a null image at its next read of the file once stop is set.
+QImage DecodeFaceImage(const QString& path, QSize deviceSize, const std::atomic<bool>& stop);
 
 // Whether decoding a picture at deviceSize would hold the window up: a photo
 // of more than a few megapixels without a preview that could serve.

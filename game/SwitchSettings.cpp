@@ -129,7 +129,7 @@ void KeyCatcher::keyPressEvent(QKeyEvent* event) {
 frmContacteur::frmContacteur(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Accès par contacteur"));
     auto* layout = new QVBoxLayout(this);
-    chkActif = new QCheckBox(QStringLiteral("Jouer avec un ou deux &contacteurs"), this);
+    chkActif = new QCheckBox(QStringLiteral("&Jouer avec un ou deux contacteurs"), this);
     layout->addWidget(chkActif);
     optUn = new QRadioButton(QStringLiteral("&Un contacteur : le jeu passe d'un choix à l'autre"),
                              this);

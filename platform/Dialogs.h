@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <optional>
 
 class QDialog;
+class QFontMetrics;
 class QInputDialog;
 class QMessageBox;
 class QWidget;
@@ -47,10 +49,10 @@ public:
     // The colour chooser, opened in full on the start colour (red in the low
     // byte); the chosen colour, or nothing when the person cancels.
     virtual std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) = 0;
-    // A question answered by buttons of its own, the first being the default;
+    // A question answered by buttons of its own, Enter pressing defaultButton;
     // the index of the button pressed, escapeButton when the box is closed.
     virtual int choiceBox(QWidget* parent, const QString& text, const QString& title,
-                          const QStringList& buttons, int escapeButton) = 0;
+                          const QStringList& buttons, int escapeButton, int defaultButton) = 0;
     // The save dialog, starting on a path; the chosen path, empty on cancel.
     // A name typed without a suffix takes `defaultSuffix` in the box itself,
     // so that the box's question about a file already there is about the
@@ -75,6 +77,10 @@ public:
     // field is an editable drop-down list holding them.
     static std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const QString& text,
                                                         int style, const QString& title);
+    static std::unique_ptr<QMessageBox> buildChoiceBox(QWidget* parent, const QString& text,
+                                                       const QString& title,
+                                                       const QStringList& buttons, int escapeButton,
+                                                       int defaultButton);
     static std::unique_ptr<QInputDialog> buildInputBox(QWidget* parent, const QString& prompt,
                                                        const QString& title,
                                                        const QString& defaultAnswer,
@@ -82,11 +88,19 @@ public:
 
     std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) override;
     int choiceBox(QWidget* parent, const QString& text, const QString& title,
-                  const QStringList& buttons, int escapeButton) override;
+                  const QStringList& buttons, int escapeButton, int defaultButton) override;
     QString saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
                         const QString& filter, const QString& defaultSuffix) override;
     QStringList openFilesBox(QWidget* parent, const QString& title, const QString& startFolder,
                              const QString& filter) override;
 };
+
+// A box's text as it is shown in a text area of `room` (device-independent
+// pixels) with `metrics`: unchanged when it fits. Otherwise each line too wide
+// for the area is cut in its middle, and when there are still more lines than
+// the area holds, the first ones and the closing question (the last paragraph,
+// when short) are kept around a line that counts the others. A list of
+// thousands of names so stays a box whose buttons are on the screen.
+QString FitBoxText(const QString& text, const QFontMetrics& metrics, QSize room);
 
 } // namespace platform

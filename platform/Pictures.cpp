@@ -2,6 +2,7 @@
 
 #include "platform/OutsideFile.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <utility>
@@ -12,7 +13,37 @@ void limitPictureMemory() {
     QImageReader::setAllocationLimit(kPictureMemoryLimitMb);
 }
 
+namespace {
+
+// A picture file that gives no more bytes once asked to stop: its decoder
+// fails at its next read instead of decoding on.
+class StoppableFile final : public QIODevice {
+public:
+    StoppableFile(QFile& file, const std::atomic<bool>& stop) : m_file(file), m_stop(stop) {}
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file.size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file.seek(pos); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        return m_stop.load(std::memory_order_relaxed) ? -1 : m_file.read(data, maxSize);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile& m_file;
+    const std::atomic<bool>& m_stop;
+};
+
+} // namespace
+
 QImage loadImage(const QString& path, QSize shownSize) {
+    const std::atomic<bool> never{false};
+    return loadImage(path, shownSize, never);
+}
+
+QImage loadImage(const QString& path, QSize shownSize, const std::atomic<bool>& stop) {
     // Only a regular file is read, as the file opened shows it: opening a FIFO
     // that bears a picture's name would wait for a writer for ever, and a
     // device could be read without end. A link is followed: the pictures lie
@@ -20,8 +51,10 @@ QImage loadImage(const QString& path, QSize shownSize) {
     const OpenedFile opened = openOutsideFile(path, Links::Follow);
     if (!opened.file)
         return QImage();
-    // The opened file keeps the picture's name, whose suffix helps tell its format.
-    QImageReader reader(opened.file.get());
+    StoppableFile file(*opened.file, stop);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&file);
     // A camera photo is shown the way up it was taken, as its orientation tag says.
     reader.setAutoTransform(true);
     if (shownSize.isValid()) {

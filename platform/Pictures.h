@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <atomic>
 
 namespace platform {
 
@@ -27,5 +28,9 @@ QPixmap loadPicture(const QString& path, QSize shownSize = QSize(), qreal ratio 
 
 // The same as an image, which unlike a pixmap may be decoded on a worker thread.
 QImage loadImage(const QString& path, QSize shownSize = QSize());
+// The same, giving up with a null image at its next read of the file once
+// stop is set: a picture that claims to be huge decodes for seconds, and a
+// game that no longer wants it does not wait for the end.
+QImage loadImage(const QString& path, QSize shownSize, const std::atomic<bool>& stop);
 
 } // namespace platform

@@ -51,6 +51,10 @@ SingleInstance::SingleInstance(const QString& programDirectory, const QString& l
     m_socketPath = stem + QLatin1String(kSocketSuffix);
 }
 
+void SingleInstance::release() {
+    m_lock.reset();
+}
+
 SingleInstance::Outcome SingleInstance::acquire() {
     if (m_lock)
         return Outcome::Acquired;

@@ -28,6 +28,10 @@ public:
 
     // May be asked again while another copy holds the lock.
     Outcome acquire();
+    // Lets the lock go before this object goes: a closing copy frees it as
+    // soon as it has nothing left to write, so that a new start need not wait
+    // for the rest of its ending.
+    void release();
     QString lockPath() const { return m_path; }
     // Where the copy holding the lock listens for the paths a later start hands it.
     QString socketPath() const { return m_socketPath; }

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QtGui/qpa/qwindowsysteminterface.h>
 #include <algorithm>
@@ -63,6 +64,14 @@ void cancelBoxWhenShown() {
         Qt::QueuedConnection);
 }
 
+// The question of an import of that many themes, one name a line.
+QString importQuestion(int themes) {
+    QString text = QStringLiteral("Ces fichiers contiennent %1 thèmes :").arg(themes);
+    for (int i = 0; i < themes; ++i)
+        text += QStringLiteral("\n- Thème numéro %1").arg(i + 1);
+    return text + QStringLiteral("\n\nLes ajouter à vos thèmes ?");
+}
+
 } // namespace
 
 class TestBoxes : public QObject {
@@ -85,6 +94,8 @@ private slots:
         QTest::newRow("OK and Cancel, OK by default")
             << (kOkCancel | kExclamation) << QStringList{"Annuler", "OK"} << "OK";
         QTest::newRow("Yes and No") << (kYesNo | kQuestion) << QStringList{"Non", "Oui"} << "Oui";
+        QTest::newRow("replace a file: Yes and No, No by default")
+            << (kYesNo | kExclamation | kDefaultButton2) << QStringList{"Non", "Oui"} << "Non";
         QTest::newRow("OK alone") << int(kOkOnly | kInformation) << QStringList{"OK"} << "OK";
     }
     void messageBoxButtons() {
@@ -99,6 +110,138 @@ private slots:
         QCOMPARE(shownText(box->defaultButton()), defaultText);
         QCOMPARE(box->windowTitle(), QString("On arrête ?"));
         QCOMPARE(box->text(), QString("On arrête cette partie ?"));
+        // Esc gives the second answer, the one that changes nothing.
+        if (box->buttons().size() == 2) {
+            QVERIFY(box->escapeButton());
+            QVERIFY(shownText(box->escapeButton()) == "Annuler" ||
+                    shownText(box->escapeButton()) == "Non");
+        }
+    }
+
+    // A name clash: Enter adds under a new name, Esc cancels; neither replaces.
+    void choiceBoxDefaultAndEscape() {
+        const auto box = platform::QtDialogs::buildChoiceBox(
+            nullptr, QStringLiteral("Vous avez déjà un thème « Couleurs »."),
+            QStringLiteral("Importer des thèmes"),
+            {QStringLiteral("&Remplacer"), QStringLiteral("&Ajouter « Couleurs (2) »"),
+             QStringLiteral("Annuler")},
+            2, 1);
+        QCOMPARE(box->buttons().size(), 3);
+        QVERIFY(box->defaultButton());
+        QCOMPARE(box->defaultButton()->text(), QString("&Ajouter « Couleurs (2) »"));
+        QVERIFY(box->escapeButton());
+        QCOMPARE(box->escapeButton()->text(), QString("Annuler"));
+        // Enter on the box shown presses the default.
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QTest::keyClick(box.get(), Qt::Key_Return);
+        QCOMPARE(box->clickedButton(), box->defaultButton());
+    }
+
+    // Texts that fit are shown as they are; a long list keeps its first names,
+    // says how many more there are, and ends on its question.
+    void fitBoxText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("startsWith");
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("endsWith");
+        QTest::newRow("short question")
+            << QStringLiteral("On arrête cette partie ?")
+            << QStringLiteral("On arrête cette partie ?") << QString() << QString();
+        QTest::newRow("ten themes")
+            << importQuestion(10) << importQuestion(10) << QString() << QString();
+        QTest::newRow("3,000 themes")
+            << importQuestion(3000)
+            << QStringLiteral("Ces fichiers contiennent 3000 thèmes :\n- Thème numéro 1\n")
+            << QStringLiteral(" autres\n\nLes ajouter à vos thèmes ?")
+            << QStringLiteral("\n\nLes ajouter à vos thèmes ?");
+        QTest::newRow("one endless name")
+            << QStringLiteral("Le fichier « %1 » n'a pas été importé.").arg(QString(20000, u'x'))
+            << QStringLiteral("Le fichier « xxx") << QString()
+            << QStringLiteral(" » n'a pas été importé.");
+    }
+    void fitBoxText() {
+        QFETCH(QString, text);
+        QFETCH(QString, startsWith);
+        QFETCH(QString, counted);
+        QFETCH(QString, endsWith);
+        const QFontMetrics metrics(QApplication::font());
+        const QSize room(300, 20 * metrics.lineSpacing());
+        const QString shown = platform::FitBoxText(text, metrics, room);
+        if (endsWith.isEmpty() && counted.isEmpty() && startsWith == text) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        QVERIFY2(shown.startsWith(startsWith), qPrintable(shown.left(200)));
+        QVERIFY2(shown.endsWith(endsWith), qPrintable(shown.right(200)));
+        if (!counted.isEmpty()) {
+            QVERIFY2(shown.contains(counted), qPrintable(shown));
+            QVERIFY(shown.contains(QStringLiteral("… et ")));
+        }
+        const QStringList lines = shown.split(u'\n');
+        QVERIFY(lines.size() <= 20);
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= room.width(), qPrintable(line));
+    }
+
+    // The real boxes, shown with a list of thousands of names or one endless
+    // name: the box and every one of its buttons on the screen.
+    void longListFitsTheScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("choice");
+        QTest::addColumn<QString>("name"); // the name a choice box offers to add under
+        QTest::newRow("3,000 themes to import") << importQuestion(3000) << false << QString();
+        QStringList refused;
+        for (int i = 0; i < 3000; ++i)
+            refused << QStringLiteral("« /home/lea/Documents/Images pour la classe de CE1/photo "
+                                      "%1.png » n'est pas un fichier ordinaire (c'est un tube "
+                                      "nommé).")
+                           .arg(i);
+        QTest::newRow("3,000 refused files") << refused.join(u'\n') << false << QString();
+        QTest::newRow("one endless name")
+            << QStringLiteral("Le fichier « %1 » n'a pas été importé.").arg(QString(20000, u'x'))
+            << false << QString();
+        QTest::newRow("name clash after a long list")
+            << importQuestion(3000).replace(QStringLiteral("Les ajouter à vos thèmes ?"),
+                                            QStringLiteral("Remplacer ?"))
+            << true << QStringLiteral("Couleurs (2)");
+        const QString longName = QString(250, u'w') + QStringLiteral(" (2)");
+        QTest::newRow("name clash on a name of 250 letters")
+            << QStringLiteral("Vous avez déjà un jeu « %1 ».").arg(longName) << true << longName;
+    }
+    void longListFitsTheScreen() {
+        QFETCH(QString, text);
+        QFETCH(bool, choice);
+        QFETCH(QString, name);
+        const auto box =
+            choice ? platform::QtDialogs::buildChoiceBox(
+                         nullptr, text, QStringLiteral("Importer des thèmes"),
+                         {QStringLiteral("&Remplacer"), QStringLiteral("&Ajouter « %1 »").arg(name),
+                          QStringLiteral("Annuler")},
+                         2, 1)
+                   : platform::QtDialogs::buildMessageBox(nullptr, text,
+                                                          platform::kYesNo | platform::kQuestion,
+                                                          QStringLiteral("Importer des thèmes"));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QCoreApplication::processEvents();
+        const QRect available = box->screen()->availableGeometry();
+        const QRect frame = box->frameGeometry();
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QStringLiteral("box %1x%2 at %3,%4 on a screen of %5x%6")
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(available.width())
+                                .arg(available.height())));
+        QVERIFY(!box->buttons().isEmpty());
+        for (const QAbstractButton* button : box->buttons()) {
+            QVERIFY(button->isVisible());
+            const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QVERIFY2(available.contains(place), qPrintable(button->text()));
+        }
+        box->hide();
     }
 
     // A name box as the player sees it, shown and then cancelled.
@@ -199,7 +342,7 @@ private slots:
             break;
         case 3:
             dialogs.choiceBox(&window, QStringLiteral("Que faire ?"), QStringLiteral("Choix"),
-                              {QStringLiteral("Un"), QStringLiteral("Deux")}, 1);
+                              {QStringLiteral("Un"), QStringLiteral("Deux")}, 1, 0);
             break;
         case 4:
             dialogs.showModal(modal);

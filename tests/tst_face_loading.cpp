@@ -7,6 +7,7 @@
 #include "decks/Faces.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/SingleInstance.h"
 #include "platform/Timer.h"
 #include "support/AccessibleEvents.h"
 #include "support/ExifJpeg.h"
@@ -16,8 +17,11 @@
 #include <QHash>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 using fixture::Game;
 
@@ -96,6 +100,48 @@ public:
 private:
     std::shared_ptr<Counts> m_counts;
     decks::ThreadFaceDecoder m_real;
+};
+
+// Decodes that hold their thread until the test lets them go, whether or not
+// they are asked to stop: a picture that takes long between two reads.
+class HeldDecodes {
+public:
+    decks::DecodeFunction function() {
+        return [this](const QString&, QSize, const std::atomic<bool>& stop) {
+            std::unique_lock lock(m_mutex);
+            ++m_started;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_letGo; });
+            m_stopAsked = m_stopAsked || stop.load();
+            ++m_finished;
+            m_changed.notify_all();
+            return QImage();
+        };
+    }
+    void waitStarted() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_started > 0; });
+    }
+    int finished() {
+        const std::lock_guard lock(m_mutex);
+        return m_finished;
+    }
+    // Lets every decode go and waits until those started have ended.
+    bool letGo() {
+        std::unique_lock lock(m_mutex);
+        m_letGo = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_finished == m_started; });
+        return m_stopAsked;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_started = 0;
+    int m_finished = 0;
+    bool m_letGo = false;
+    bool m_stopAsked = false;
 };
 
 } // namespace
@@ -423,6 +469,55 @@ private slots:
             }
         }
         QCOMPARE(counts->started, inFlight);
+    }
+
+    // The window closes and goes while a decode holds its thread: nothing of
+    // the ending waits for it, the lock is free for a new start, and the
+    // decode is told to stop; its answer, when it comes, reaches nobody.
+    void endingDoesNotWaitForADecode() {
+        const auto held = std::make_shared<HeldDecodes>();
+        // Whatever fails, the held threads are let go: they are the program's.
+        const auto letGo = qScopeGuard([held] { held->letGo(); });
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        platform::SingleInstance running(runtime.path() + "/jeu", runtime.path());
+        QCOMPARE(running.acquire(), platform::SingleInstance::Outcome::Acquired);
+        {
+            Game g;
+            QVERIFY(g.addFolder("Photos", Game::plainNames(10, ".jpg")));
+            auto& w = g.load();
+            w.faces().setDecoder(std::make_unique<decks::ThreadFaceDecoder>(held->function()));
+            g.openList();
+            const QPoint point = g.linePoint(g.lineOf("Photos"));
+            g.hover(point);
+            g.release(point);
+            QVERIFY(g.isDealt());
+            held->waitStarted();
+            QVERIFY(decks::DecodesUnderWay() > 0);
+
+            // The program's ending: the window closes, the lock goes, the window goes.
+            w.close();
+            running.release();
+            g.unload();
+        }
+        QCOMPARE(held->finished(), 0);
+        platform::SingleInstance later(runtime.path() + "/jeu", runtime.path());
+        QCOMPARE(later.acquire(), platform::SingleInstance::Outcome::Acquired);
+
+        QVERIFY(held->letGo());
+        QTRY_COMPARE_WITH_TIMEOUT(decks::DecodesUnderWay(), 0, 20000);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // A real picture that claims to be huge stops decoding once asked to.
+    void stoppedDecodeGivesUp() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("grande.png");
+        QVERIFY(fixture::writePicture(path, Qt::red, QSize(2000, 2000)));
+        const std::atomic<bool> stop{true};
+        QVERIFY(decks::DecodeFaceImage(path, QSize(100, 100), stop).isNull());
+        const std::atomic<bool> go{false};
+        QVERIFY(!decks::DecodeFaceImage(path, QSize(100, 100), go).isNull());
     }
 
     // The preview stored with red, blue, yellow and white quarters (top left,

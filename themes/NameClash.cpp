@@ -14,8 +14,11 @@ ClashAnswer AskNameClash(platform::IDialogs& dialogs, QWidget* parent, const QSt
     QStringList buttons{add, QStringLiteral("Annuler")};
     if (canReplace)
         buttons.prepend(QStringLiteral("&Remplacer"));
+    // Enter adds: a second press of Enter after the import's question must
+    // not replace what the player has. Esc cancels.
+    const int cancel = int(buttons.size()) - 1;
     const int answer =
-        dialogs.choiceBox(parent, text, title, buttons, buttons.size() - 1) + (canReplace ? 0 : 1);
+        dialogs.choiceBox(parent, text, title, buttons, cancel, cancel - 1) + (canReplace ? 0 : 1);
     return answer == 0   ? ClashAnswer::Replace
            : answer == 1 ? ClashAnswer::AddNumbered
                          : ClashAnswer::Cancel;

@@ -89,7 +89,7 @@ void ExportSelectedTheme(frmEditeur& editor, platform::IDialogs& dialogs) {
         dialogs.messageBox(&editor,
                            QStringLiteral("Le fichier « %1 » existe déjà.\n\nLe remplacer ?")
                                .arg(QDir::toNativeSeparators(path)),
-                           platform::kYesNo | platform::kExclamation,
+                           platform::kYesNo | platform::kExclamation | platform::kDefaultButton2,
                            kExportTitle) != platform::kAnswerYes)
         return;
     if (const QString why = WriteThemeFile(path, {theme}); !why.isEmpty())

@@ -120,8 +120,8 @@ std::optional<std::int32_t> Dialogs::chooseColour(QWidget*, std::int32_t startCo
 }
 
 int Dialogs::choiceBox(QWidget*, const QString& text, const QString& title,
-                       const QStringList& buttons, int escapeButton) {
-    choices.append({text, title, buttons});
+                       const QStringList& buttons, int escapeButton, int defaultButton) {
+    choices.append({text, title, buttons, escapeButton, defaultButton});
     if (whileChoosing)
         std::exchange(whileChoosing, {})();
     if (choiceAnswers.empty())

@@ -39,7 +39,7 @@ public:
     void showModal(QDialog& window) override;
     std::optional<std::int32_t> chooseColour(QWidget* parent, std::int32_t startColour) override;
     int choiceBox(QWidget* parent, const QString& text, const QString& title,
-                  const QStringList& buttons, int escapeButton) override;
+                  const QStringList& buttons, int escapeButton, int defaultButton) override;
     QString saveFileBox(QWidget* parent, const QString& title, const QString& startPath,
                         const QString& filter, const QString& defaultSuffix) override;
     QStringList openFilesBox(QWidget* parent, const QString& title, const QString& startFolder,
@@ -51,6 +51,8 @@ public:
         QString text;
         QString title;
         QStringList buttons;
+        int escapeButton = -1;
+        int defaultButton = -1; // the one Enter presses
     };
     QList<ChoiceCall> choices;
     // Runs once while the next choice box is up: what arrives meanwhile.
