@@ -5,9 +5,9 @@
 #include "platform/CommandLine.h"
 #include "platform/DataFolder.h"
 #include "platform/Fonts.h"
+#include "platform/MediaModule.h"
 #include "platform/PathHandoff.h"
 #include "platform/Pictures.h"
-#include "platform/QtSound.h"
 #include "platform/QtSpeech.h"
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
@@ -98,9 +98,10 @@ int main(int argc, char** argv) {
     platform::SystemRandom random;
     platform::SystemFontSmoothing smoothing;
     platform::DesktopUrlOpener urls;
-    // Its engine is made only when needed, in a thread of its own.
+    // Neither loads the media module before it is needed: the speech engine
+    // is made in a thread of its own, the sound output at the first sound.
     platform::QtSpeech speech;
-    platform::QtSound sound;
+    platform::ModuleSound sound;
     game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls, &speech, &sound});
     window.Form_Load();
     // Listening from here on: paths handed over by a later start reach a

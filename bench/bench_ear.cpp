@@ -14,7 +14,8 @@
 #include "game/SwitchAccess.h"
 #include "game/SwitchSettings.h"
 #include "game/frmMemory.h"
-#include "platform/QtSound.h"
+#include "media/QtSound.h"
+#include "media/QtSpeechEngine.h"
 #include "platform/QtSpeech.h"
 #include "platform/Tones.h"
 #include "support/Fakes.h"
@@ -70,8 +71,8 @@ void ScanStepsAndSounds(benchmark::State& state) {
         qputenv("SPEECHD_ADDRESS", ("unix_socket:" + service.socket()).toUtf8());
     fakes::Platform fakes;
     // The real sound output and speech service in place of the scripted ones.
-    platform::QtSound sound;
-    platform::QtSpeech speech;
+    media::QtSound sound;
+    platform::QtSpeech speech(nullptr, media::makeQtSpeechEngine);
     game::frmMemory window(
         dir.path(), {fakes.dialogs, fakes.random, fakes.smoothing, fakes.urls, &speech, &sound});
     window.Form_Load();

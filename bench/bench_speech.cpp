@@ -9,6 +9,7 @@
 // setup.sh installs them); without them it is skipped.
 
 #include "PrivateSpeechService.h"
+#include "media/QtSpeechEngine.h"
 #include "platform/QtSpeech.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ void measure(benchmark::State& state) {
     platform::SpeechStatus status = platform::SpeechStatus::NotStarted;
     for (auto _ : state) {
         idle = std::max(idle, longestStall([] { return false; }, 500));
-        auto speech = std::make_unique<platform::QtSpeech>();
+        auto speech = std::make_unique<platform::QtSpeech>(nullptr, media::makeQtSpeechEngine);
         QElapsedTimer clock;
         clock.start();
         speech->start();

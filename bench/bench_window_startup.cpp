@@ -2,7 +2,8 @@
 // time from launching the program (played by ear, curtain and switch access
 // off) to its window being mapped on the X display, and the resident memory
 // one second later, when neither the sound backend nor the speech engine may
-// have been made. The time to the first painted window (a pixel near its top
+// have been made, nor any library only they need mapped (the run fails
+// otherwise, naming them). The time to the first painted window (a pixel near its top
 // left corner no longer black) is reported beside. The programs run in turns (bare, game, bare,
 // game …) so that the machine's drift hits both alike; each repetition is one pair, and the median
 // of the pairs' ratios is the figure. Each repetition also runs the bare window with a line of text
@@ -17,6 +18,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -48,7 +50,15 @@ struct Run {
     // speech engine (a Qt TextToSpeech plugin) were loaded.
     bool soundMade = false;
     bool speechMade = false;
+    // Which of the libraries only sound and speech need were mapped then.
+    std::vector<std::string> mediaMapped;
 };
+
+// Qt Multimedia with the sound server's client, Qt TextToSpeech, and Qt
+// Network with Kerberos: what a game without sound, speech or switches has
+// no use for.
+const char* const kMediaLibraries[] = {"/libQt6Multimedia.so", "/libQt6TextToSpeech.so",
+                                       "/libQt6Network.so", "/libpulse.so", "/libkrb5.so"};
 
 // Whether a process has a file mapped whose path holds `part`.
 bool maps(pid_t pid, const std::string& part) {
@@ -179,6 +189,10 @@ std::optional<Run> launch(Display& display, const std::string& program,
             run->residentMb = residentMb(pid);
             run->soundMade = maps(pid, "/plugins/multimedia/");
             run->speechMade = maps(pid, "/plugins/texttospeech/");
+            for (const char* library : kMediaLibraries) {
+                if (maps(pid, library))
+                    run->mediaMapped.push_back(library + 1);
+            }
         }
     }
     kill(pid, SIGTERM);
@@ -186,8 +200,8 @@ std::optional<Run> launch(Display& display, const std::string& program,
     return run;
 }
 
-// The game on a copy of its program folder: the program, its decks and its
-// settings file, as the build left them. CARTAPAREIL_GAME names another
+// The game on a copy of its program folder: the program, its media module,
+// its decks and its settings file, as the build left them. CARTAPAREIL_GAME names another
 // build's program, to compare two builds against the same floor.
 std::string gameCopy() {
     static const std::string program = [] {
@@ -203,7 +217,7 @@ std::string gameCopy() {
         for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
             const std::string name = entry.path().filename().string();
             if (entry.is_directory() || name == "Cartapareil.ini" || name == "dos_defaut.jpg" ||
-                name == "face_defaut.jpg")
+                name == "face_defaut.jpg" || entry.path().extension() == ".so")
                 fs::copy(entry.path(), fs::path(pattern) / name, fs::copy_options::recursive,
                          error);
             if (error)
@@ -277,6 +291,7 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
     }
     bool soundMade = false;
     bool speechMade = false;
+    std::vector<std::string> mediaMapped;
     for (auto _ : state) {
         const std::optional<Run> bare = launch(display, BARE_WINDOW_PROGRAM);
         // Played by ear, curtain and switch access off: none of their engines is made.
@@ -303,11 +318,22 @@ void BM_GameAgainstBareWindow(benchmark::State& state) {
         state.counters["text_window_paint_ratio"] = text->paintedSeconds / bare->paintedSeconds;
         soundMade = soundMade || played->soundMade;
         speechMade = speechMade || played->speechMade;
+        for (const std::string& library : played->mediaMapped) {
+            if (std::find(mediaMapped.begin(), mediaMapped.end(), library) == mediaMapped.end())
+                mediaMapped.push_back(library);
+        }
     }
     state.counters["sound_backend_loaded"] = soundMade ? 1 : 0;
     state.counters["speech_engine_loaded"] = speechMade ? 1 : 0;
+    state.counters["media_libraries_mapped"] = static_cast<double>(mediaMapped.size());
     if (soundMade || speechMade)
         state.SkipWithError("the sound backend or the speech engine was made with nothing to say");
+    else if (!mediaMapped.empty()) {
+        std::string names;
+        for (const std::string& library : mediaMapped)
+            names += (names.empty() ? "" : ", ") + library;
+        state.SkipWithError(("mapped with sound, speech and switches off: " + names).c_str());
+    }
 }
 BENCHMARK(BM_GameAgainstBareWindow)
     ->Iterations(1)

@@ -285,12 +285,22 @@ DecksTidied TidyDecksFolder(const QString& decksFolder, const Trasher& trash) {
     QDir decks(decksFolder);
     const QDir::Filters hiddenFolders =
         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
-    for (const QString& staging : decks.entryList({QStringLiteral(".ajout-*")}, hiddenFolders)) {
+    // Picked by their prefix rather than by name filters, which would bring
+    // in the regular-expression engine at every start for two prefixes.
+    const QStringList folders = decks.entryList(hiddenFolders);
+    const auto named = [&folders](const QString& prefix) {
+        QStringList found;
+        for (const QString& folder : folders) {
+            if (folder.startsWith(prefix))
+                found.append(folder);
+        }
+        return found;
+    };
+    for (const QString& staging : named(QStringLiteral(".ajout-"))) {
         if (QDir(decks.filePath(staging)).removeRecursively())
             tidied.removed.append(staging);
     }
-    for (const QString& asideName :
-         decks.entryList({QStringLiteral(".remplace-*")}, hiddenFolders)) {
+    for (const QString& asideName : named(QStringLiteral(".remplace-"))) {
         const QDir aside(decks.filePath(asideName));
         // Only a folder is a deck set aside; anything else stays where it is.
         for (const QString& deck : aside.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {

@@ -18,6 +18,8 @@ const QString kNoService = QStringLiteral(
     "Aucun service de synthèse vocale ne répond : les cartes ne peuvent pas être lues.");
 const QString kNoVoice =
     QStringLiteral("Aucune voix n'est installée : les cartes ne peuvent pas être lues.");
+const QString kNoModule = QStringLiteral("Le module de son et de voix du jeu n'a pas pu être "
+                                         "chargé (%1) : les cartes ne peuvent pas être lues.");
 
 } // namespace
 
@@ -49,7 +51,9 @@ void CardReader::updateAction() {
     const bool silent =
         status == platform::SpeechStatus::NoService || status == platform::SpeechStatus::NoVoice;
     m_action->setEnabled(!silent);
-    m_action->setToolTip(status == platform::SpeechStatus::NoService ? kNoService
+    const QString problem = m_speech ? m_speech->problem() : QString();
+    m_action->setToolTip(status == platform::SpeechStatus::NoService
+                             ? (problem.isEmpty() ? kNoService : kNoModule.arg(problem))
                          : status == platform::SpeechStatus::NoVoice ? kNoVoice
                                                                      : QString());
 }

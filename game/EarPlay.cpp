@@ -14,6 +14,9 @@ const QString kNoService = QStringLiteral(
     "Aucun service de synthèse vocale ne répond : le jeu ne peut pas être joué à l'oreille.");
 const QString kNoVoice =
     QStringLiteral("Aucune voix n'est installée : le jeu ne peut pas être joué à l'oreille.");
+const QString kNoModule =
+    QStringLiteral("Le module de son et de voix du jeu n'a pas pu être chargé (%1) : le jeu ne "
+                   "peut pas être joué à l'oreille.");
 
 } // namespace
 
@@ -109,8 +112,10 @@ void EarPlay::play(const QByteArray& samples) {
 }
 
 QString EarPlay::missing() {
-    if (!m_sound || !m_sound->hasOutput())
-        return kNoOutput;
+    if (!m_sound || !m_sound->hasOutput()) {
+        const QString problem = m_sound ? m_sound->problem() : QString();
+        return problem.isEmpty() ? kNoOutput : kNoModule.arg(problem);
+    }
     // With a screen reader, the sounds are all the game adds.
     if (screenReaderActive())
         return {};
@@ -120,7 +125,7 @@ QString EarPlay::missing() {
         m_speech->start();
     switch (m_speech->status()) {
     case platform::SpeechStatus::NoService:
-        return kNoService;
+        return m_speech->problem().isEmpty() ? kNoService : kNoModule.arg(m_speech->problem());
     case platform::SpeechStatus::NoVoice:
         return kNoVoice;
     default:

@@ -8,10 +8,12 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // A later start of the game hands its command-line paths to the copy already
-// running, through a local socket beside the single-instance lock.
+// running, through a local socket beside the single-instance lock. The list
+// goes as Qt's data stream (version 6.0) writes a list of strings; the answer
+// and the confirmation are two bytes each.
 //
 // The hand-over is settled in two steps, so that both starts always agree on
 // whether the paths were taken: the running copy answers once it holds the
@@ -50,7 +52,14 @@ private:
     void takeConnection();
     void take(const QStringList& paths);
     void tellReceived();
-    QLocalServer* m_server = nullptr;
+    void closeServer();
+    int m_server = -1;
+    QSocketNotifier* m_serverNotifier = nullptr;
+    // The socket file this receiver made: only that one is removed when it
+    // stops, never one another copy made at the same path since.
+    QString m_socketPath;
+    quint64 m_socketDevice = 0;
+    quint64 m_socketInode = 0;
     QList<Connection*> m_connections;
     QList<QStringList> m_waiting;
     QString m_error;

@@ -31,11 +31,17 @@ class SpeechWorker final : public QObject {
 public:
     SpeechWorker(std::shared_ptr<std::atomic<quint64>> interruptions, SpeechEngineFactory factory)
         : m_interruptions(std::move(interruptions)), m_factory(std::move(factory)) {}
+    // The engine may say it has finished while it is destroyed, after the
+    // queue it would read from.
+    ~SpeechWorker() override {
+        if (m_engine)
+            m_engine->setFinishedListener({});
+    }
 
     void begin() {
         m_engine = m_factory ? m_factory() : nullptr;
         if (!m_engine || !m_engine->usable()) {
-            emit answered(SpeechStatus::NoService, {});
+            emit answered(SpeechStatus::NoService, {}, m_engine ? m_engine->problem() : QString());
             return;
         }
         // One voice per language, its main one: every voice of every locale
@@ -59,12 +65,12 @@ public:
             else
                 m_voices.insert(it.key(), {homeLocale(it.value()), QString()});
         }
-        connect(m_engine.get(), &ISpeechEngine::finishedSpeaking, this, [this] {
+        m_engine->setFinishedListener([this] {
             if (!m_waiting.isEmpty())
                 speak(m_waiting.takeFirst());
         });
         emit answered(m_voices.isEmpty() ? SpeechStatus::NoVoice : SpeechStatus::Ready,
-                      m_voices.keys());
+                      m_voices.keys(), QString());
     }
 
     struct Request {
@@ -101,7 +107,8 @@ public:
     }
 
 signals:
-    void answered(platform::SpeechStatus status, const QStringList& languages);
+    void answered(platform::SpeechStatus status, const QStringList& languages,
+                  const QString& problem);
 
 private:
     void speak(const Request& request) {
@@ -186,9 +193,10 @@ void QtSpeech::start() {
         m_listener();
 }
 
-void QtSpeech::answered(SpeechStatus status, const QStringList& languages) {
+void QtSpeech::answered(SpeechStatus status, const QStringList& languages, const QString& problem) {
     m_status = status;
     m_languages = languages;
+    m_problem = problem;
     m_languages.sort();
     if (m_listener)
         m_listener();

@@ -36,6 +36,9 @@ public:
     virtual void say(const QString& text, const QString& language, SpeechTurn turn) = 0;
     // Stops whatever is being said.
     virtual void stop() = 0;
+    // With NoService, why, when the cause is the program's own (its media
+    // module could not be loaded); empty otherwise.
+    virtual QString problem() const { return {}; }
     // Runs on the window's thread each time the status or the languages change.
     virtual void setStatusListener(std::function<void()> listener) = 0;
 };

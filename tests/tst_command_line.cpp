@@ -384,6 +384,68 @@ private slots:
                  qPrintable(handed.why));
     }
 
+    // A message that claims more than any message holds, or that no list of
+    // strings can be, is dropped at once, unread: the connection is closed,
+    // nothing is opened, and the next start is listened to as before.
+    void malformedMessageIsDropped_data() {
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("four thousand million paths") << QByteArray::fromHex("fffffff0"
+                                                                            "00000002"
+                                                                            "0061");
+        QTest::newRow("a path of an odd number of bytes") << QByteArray::fromHex("00000001"
+                                                                                 "00000003"
+                                                                                 "006100");
+        QTest::newRow("a path of two thousand million characters") << QByteArray::fromHex("00000001"
+                                                                                          "fffffff0"
+                                                                                          "0061");
+    }
+    void malformedMessageIsDropped() {
+        QFETCH(QByteArray, message);
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const QString program = runtime.path() + "/jeu";
+        platform::SingleInstance running(program, runtime.path());
+        QCOMPARE(running.acquire(), Outcome::Acquired);
+        platform::PathReceiver receiver;
+        QVERIFY2(receiver.listen(running.socketPath()), qPrintable(receiver.error()));
+        QSignalSpy received(&receiver, &platform::PathReceiver::pathsReceived);
+
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(running.socketPath());
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QCOMPARE(::send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL),
+                 ssize_t(message.size()));
+        // Closed by the running copy, without an answer.
+        ssize_t got = -1;
+        char answer[4];
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         got = ::recv(fd, answer, sizeof answer, MSG_DONTWAIT);
+                         return got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                     },
+                     10000),
+                 "the running copy kept the connection open");
+        ::close(fd);
+        QVERIFY2(got <= 0, "the running copy answered");
+        QCoreApplication::processEvents();
+        QCOMPARE(received.count(), 0);
+
+        platform::SingleInstance later(program, runtime.path());
+        ScriptedClock clock;
+        clock.freezeAtMs = 0;
+        LaterStart start(later, {"/photos"}, clock);
+        QVERIFY2(QTest::qWaitFor([&] { return start.done.load(); }, 10000),
+                 "the later start never ended");
+        QCOMPARE(start.handed.result, Result::Handed);
+        QVERIFY2(QTest::qWaitFor([&] { return received.count() == 1; }, 10000),
+                 "the running copy never told the paths");
+        QCOMPARE(received.first().first().toStringList(), QStringList{"/photos"});
+    }
+
     // A socket in the game's place that belongs to another user is never
     // handed the paths.
     void socketOfAnotherUserIsNotTrusted() {

@@ -299,28 +299,38 @@ private slots:
         QTest::addColumn<bool>("output");
         QTest::addColumn<SpeechStatus>("status");
         QTest::addColumn<bool>("reader");
+        QTest::addColumn<QString>("moduleProblem");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("tooltip");
         QTest::newRow("no sound output")
-            << false << SpeechStatus::Ready << false << false
+            << false << SpeechStatus::Ready << false << QString() << false
             << QStringLiteral("Aucune sortie son : le jeu ne peut pas être joué à l'oreille.");
         QTest::newRow("no speech service")
-            << true << SpeechStatus::NoService << false << false
+            << true << SpeechStatus::NoService << false << QString() << false
             << QStringLiteral("Aucun service de synthèse vocale ne répond : le jeu ne peut pas "
                               "être joué à l'oreille.");
         QTest::newRow("no voice")
-            << true << SpeechStatus::NoVoice << false << false
+            << true << SpeechStatus::NoVoice << false << QString() << false
             << QStringLiteral("Aucune voix n'est installée : le jeu ne peut pas être joué à "
                               "l'oreille.");
+        // Neither sound nor voice without the program's own module.
+        QTest::newRow("no media module")
+            << false << SpeechStatus::NoService << false
+            << QStringLiteral("/jeu/cartapareil-media.so est introuvable") << false
+            << QStringLiteral("Le module de son et de voix du jeu n'a pas pu être chargé "
+                              "(/jeu/cartapareil-media.so est introuvable) : le jeu ne peut pas "
+                              "être joué à l'oreille.");
         QTest::newRow("no voice, screen reader")
-            << true << SpeechStatus::NoVoice << true << true << QString();
-        QTest::newRow("everything") << true << SpeechStatus::Ready << false << true << QString();
+            << true << SpeechStatus::NoVoice << true << QString() << true << QString();
+        QTest::newRow("everything")
+            << true << SpeechStatus::Ready << false << QString() << true << QString();
     }
 
     void greyedWhenNothingCanBeHeard() {
         QFETCH(bool, output);
         QFETCH(SpeechStatus, status);
         QFETCH(bool, reader);
+        QFETCH(QString, moduleProblem);
         QFETCH(bool, enabled);
         QFETCH(QString, tooltip);
         EarGame g;
@@ -328,6 +338,8 @@ private slots:
         auto& w = g.window();
         g.reader = reader;
         g.platform.sound.output = output;
+        g.platform.sound.why = moduleProblem;
+        g.platform.speech.why = moduleProblem;
         g.platform.speech.answer(status,
                                  status == SpeechStatus::Ready ? QStringList{"fr"} : QStringList{});
         w.showWindowMenu(w.mapToGlobal(w.rect().center()));

@@ -202,28 +202,38 @@ private slots:
     void noVoiceMeansSilentPlay_data() {
         QTest::addColumn<SpeechStatus>("status");
         QTest::addColumn<QStringList>("voices");
+        QTest::addColumn<QString>("moduleProblem");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("no service") << SpeechStatus::NoService << QStringList() << false
-                                    << QStringLiteral("Aucun service de synthèse vocale ne "
-                                                      "répond : les cartes ne peuvent pas être "
-                                                      "lues.");
-        QTest::newRow("no voice") << SpeechStatus::NoVoice << QStringList() << false
+        QTest::newRow("no service")
+            << SpeechStatus::NoService << QStringList() << QString() << false
+            << QStringLiteral("Aucun service de synthèse vocale ne "
+                              "répond : les cartes ne peuvent pas être "
+                              "lues.");
+        QTest::newRow("no voice") << SpeechStatus::NoVoice << QStringList() << QString() << false
                                   << QStringLiteral("Aucune voix n'est installée : les cartes ne "
                                                     "peuvent pas être lues.");
+        QTest::newRow("no media module")
+            << SpeechStatus::NoService << QStringList()
+            << QStringLiteral("/jeu/cartapareil-media.so : Cannot load library") << false
+            << QStringLiteral("Le module de son et de voix du jeu n'a pas pu être chargé "
+                              "(/jeu/cartapareil-media.so : Cannot load library) : les cartes ne "
+                              "peuvent pas être lues.");
         // An item with nothing to explain shows its own name, as Qt gives it.
-        QTest::newRow("French only") << SpeechStatus::Ready << QStringList{"fr"} << true
-                                     << QStringLiteral("Lire les cartes à voix haute");
+        QTest::newRow("French only") << SpeechStatus::Ready << QStringList{"fr"} << QString()
+                                     << true << QStringLiteral("Lire les cartes à voix haute");
     }
 
     void noVoiceMeansSilentPlay() {
         QFETCH(SpeechStatus, status);
         QFETCH(QStringList, voices);
+        QFETCH(QString, moduleProblem);
         QFETCH(bool, enabled);
         QFETCH(QString, tooltip);
         SpeakingGame g;
         QVERIFY(g.writeIni(kAnimals));
         auto& w = g.load();
+        g.platform.speech.why = moduleProblem;
         w.readAloudAction()->trigger();
         g.platform.speech.answer(status, voices);
         QCOMPARE(w.readAloudAction()->isEnabled(), enabled);

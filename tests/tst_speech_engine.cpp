@@ -34,7 +34,7 @@ struct EngineScript {
     std::atomic<QThread*> madeIn{nullptr};
     std::atomic<QThread*> destroyedIn{nullptr};
     std::atomic<bool> destroyed{false};
-    QObject* engine = nullptr;
+    class ScriptedEngine* engine = nullptr;
 
     void record(const QString& call) {
         QMutexLocker lock(&m_mutex);
@@ -50,7 +50,8 @@ private:
     QStringList m_calls;
 };
 
-class ScriptedEngine final : public platform::ISpeechEngine {
+// A QObject as well, so that the test can reach it in the speech thread.
+class ScriptedEngine final : public QObject, public platform::ISpeechEngine {
 public:
     explicit ScriptedEngine(EngineScript& script) : m_script(script) {
         m_script.madeIn = QThread::currentThread();
@@ -73,6 +74,7 @@ public:
         m_script.record(m_locale.name() + ":" + text);
     }
     void stop() override { m_script.record("stop"); }
+    void finish() { finishedSpeaking(); }
 
 private:
     EngineScript& m_script;
@@ -97,12 +99,12 @@ QList<QLocale> someVoices() {
 // Tells the engine, in its thread and after every request made before, that
 // what it said has ended.
 void finishSpeaking(EngineScript& script) {
-    QObject* engine = script.engine;
+    ScriptedEngine* engine = script.engine;
     QMetaObject::invokeMethod(
         engine,
         [&script, engine] {
             script.speaking = false;
-            emit static_cast<platform::ISpeechEngine*>(engine)->finishedSpeaking();
+            engine->finish();
         },
         Qt::QueuedConnection);
 }

@@ -20,6 +20,8 @@ play_packages=(
 # What the tests and benchmarks need besides.
 test_packages=(
   pkg-config libxcb1-dev libbenchmark-dev qt6-base-private-dev
+  # The JPEG decoder's own time for a photo, which bench_photo_face measures the game against.
+  libjpeg-turbo-progs
   xvfb xauth xdotool imagemagick python3 tesseract-ocr
   dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng

@@ -150,6 +150,7 @@ public:
     }
     platform::SpeechStatus status() const override { return state; }
     QStringList languages() const override { return voices; }
+    QString problem() const override { return why; }
     void say(const QString& text, const QString& language, platform::SpeechTurn turn) override {
         said.append({text, language, turn});
     }
@@ -167,6 +168,7 @@ public:
 
     platform::SpeechStatus state = platform::SpeechStatus::NotStarted;
     QStringList voices;
+    QString why;
     QList<Said> said;
     int starts = 0;
     int stops = 0;
@@ -184,8 +186,10 @@ public:
     }
     void play(const QByteArray& samples) override { played.append(samples); }
     void stop() override { ++stops; }
+    QString problem() const override { return why; }
 
     bool output = true;
+    QString why;
     QList<QByteArray> played;
     int asked = 0;
     int stops = 0;

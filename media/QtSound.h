@@ -8,12 +8,12 @@
 class QAudioSink;
 class QBuffer;
 
-namespace platform {
+namespace media {
 
 // Sounds through Qt Multimedia: one audio sink in the tones' format, made at
 // the first sound (or the first question about the output), so that a game
 // that never plays a sound never loads the multimedia backend.
-class QtSound final : public QObject, public ISound {
+class QtSound final : public QObject, public platform::ISound {
     Q_OBJECT
 public:
     explicit QtSound(QObject* parent = nullptr);
@@ -33,4 +33,4 @@ private:
     QBuffer* m_buffer = nullptr;
 };
 
-} // namespace platform
+} // namespace media

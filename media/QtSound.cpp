@@ -1,4 +1,4 @@
-#include "platform/QtSound.h"
+#include "media/QtSound.h"
 
 #include "platform/Tones.h"
 
@@ -8,7 +8,7 @@
 #include <QBuffer>
 #include <QMediaDevices>
 
-namespace platform {
+namespace media {
 
 QtSound::QtSound(QObject* parent) : QObject(parent) {}
 
@@ -31,8 +31,8 @@ bool QtSound::makeSink() {
     if (!hasOutput())
         return false;
     QAudioFormat format;
-    format.setSampleRate(kSampleRate);
-    format.setChannelCount(kChannels);
+    format.setSampleRate(platform::kSampleRate);
+    format.setChannelCount(platform::kChannels);
     format.setSampleFormat(QAudioFormat::Int16);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (!device.isFormatSupported(format))
@@ -66,4 +66,4 @@ void QtSound::stop() {
         m_sink->stop();
 }
 
-} // namespace platform
+} // namespace media

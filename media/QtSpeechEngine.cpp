@@ -1,20 +1,21 @@
-#include "platform/SpeechEngine.h"
+#include "media/QtSpeechEngine.h"
 
 #include <QTextToSpeech>
 #include <QVoice>
 
-namespace platform {
+namespace media {
 
 namespace {
 
 // Qt TextToSpeech as the speech thread's engine.
-class QtEngine final : public ISpeechEngine {
+class QtEngine final : public platform::ISpeechEngine {
 public:
-    QtEngine() : m_engine(new QTextToSpeech(this)) {
-        connect(m_engine, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-            if (state == QTextToSpeech::Ready)
-                emit finishedSpeaking();
-        });
+    QtEngine() : m_engine(std::make_unique<QTextToSpeech>()) {
+        QObject::connect(m_engine.get(), &QTextToSpeech::stateChanged, m_engine.get(),
+                         [this](QTextToSpeech::State state) {
+                             if (state == QTextToSpeech::Ready)
+                                 finishedSpeaking();
+                         });
     }
     bool usable() const override {
         return !m_engine->engine().isEmpty() && m_engine->state() != QTextToSpeech::Error;
@@ -42,13 +43,13 @@ public:
     void stop() override { m_engine->stop(); }
 
 private:
-    QTextToSpeech* m_engine;
+    std::unique_ptr<QTextToSpeech> m_engine;
 };
 
 } // namespace
 
-std::unique_ptr<ISpeechEngine> makeQtSpeechEngine() {
+std::unique_ptr<platform::ISpeechEngine> makeQtSpeechEngine() {
     return std::make_unique<QtEngine>();
 }
 
-} // namespace platform
+} // namespace media
