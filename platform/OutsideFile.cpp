@@ -150,6 +150,9 @@ FileProblem problemOfError(int error) {
     case 0:
         return FileProblem::None;
     case ENOSPC:
+    // A size limit of the disk or of the session: to the player, no room
+    // for the file.
+    case EFBIG:
         return FileProblem::DiskFull;
     case EDQUOT:
         return FileProblem::QuotaFull;
@@ -160,8 +163,6 @@ FileProblem problemOfError(int error) {
         return FileProblem::ReadOnlyDisk;
     case EISDIR:
         return FileProblem::Directory;
-    case EFBIG:
-        return FileProblem::TooLarge;
     default:
         return FileProblem::OtherError;
     }

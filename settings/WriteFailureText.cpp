@@ -45,8 +45,8 @@ QString WriteFailureSentence(WriteFailure failure, const QString& file) {
                               "dossier : il n'a pas été modifié.")
             .arg(file);
     case WriteFailure::DiskFull:
-        return QStringLiteral("Le disque est plein : %1 n'a pas été modifié. Faites de la place "
-                              "sur le disque, puis réessayez.")
+        return QStringLiteral("Il n'y a plus de place pour %1 (disque plein) : il n'a pas été "
+                              "modifié. Faites de la place sur le disque, puis réessayez.")
             .arg(file);
     case WriteFailure::QuotaFull:
         return QStringLiteral("Vous avez rempli toute la place qui vous est permise sur le "

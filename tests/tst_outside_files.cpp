@@ -249,6 +249,7 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<FileProblem>("problem");
         QTest::newRow("no room") << ENOSPC << FileProblem::DiskFull;
+        QTest::newRow("file size limit") << EFBIG << FileProblem::DiskFull;
         QTest::newRow("quota") << EDQUOT << FileProblem::QuotaFull;
         QTest::newRow("not allowed") << EACCES << FileProblem::NoPermission;
         QTest::newRow("not permitted") << EPERM << FileProblem::NoPermission;
@@ -331,8 +332,8 @@ private slots:
             "Le fichier Cartapareil-jeu.ini de ce jeu dépasse 4 Mo : le programme n'en lit que le "
             "début, et l'enregistrer ferait perdre tout ce qui suit. Il n'a pas été modifié.");
         row("no room on the disk", WriteFailure::DiskFull,
-            "Le disque est plein : le fichier Cartapareil-jeu.ini de ce jeu n'a pas été modifié. "
-            "Faites de la place sur le disque, puis réessayez.");
+            "Il n'y a plus de place pour le fichier Cartapareil-jeu.ini de ce jeu (disque plein) : "
+            "il n'a pas été modifié. Faites de la place sur le disque, puis réessayez.");
         row("quota used up", WriteFailure::QuotaFull,
             "Vous avez rempli toute la place qui vous est permise sur le disque : le fichier "
             "Cartapareil-jeu.ini de ce jeu n'a pas été modifié. Faites de la place, puis "
