@@ -101,9 +101,9 @@ while end_at is None or lock_at is None:
     if end_at is None and ended():
         end_at = now
     if now > 120000:
-        sys.exit("the program still runs two minutes after the close request")
+        break  # told as -1: not within two minutes
     time.sleep(0.002)
-print(f"{lock_at:.0f} {end_at:.0f}")
+print(" ".join("-1" if at is None else f"{at:.0f}" for at in (lock_at, end_at)))
 EOF
 }
 
@@ -124,13 +124,19 @@ for ((run = 1; run <= runs; run++)); do
     read -r lock_ms end_ms <<<"$(measure_close "$game_pid" "$lock" "$win")"
     wait "$game_pid" || true
     game_pid=""
-    echo "run $run: lock free after $lock_ms ms, process ended after $end_ms ms"
+    echo "run $run: lock free after $lock_ms ms, process ended after $end_ms ms" \
+        "(-1: not within two minutes)"
     results+=("$lock_ms $end_ms")
 done
-printf '%s\n' "${results[@]}" | sort -n -k2 | awk '
+# A run that did not end within two minutes counts as the longest.
+printf '%s\n' "${results[@]}" | awk '{ if ($2 < 0) $2 = 999999; print }' | sort -n -k2 | awk '
     { lock[NR] = $1; end[NR] = $2 }
     END {
         m = int((NR + 1) / 2)
+        if (end[m] == 999999) {
+            printf "median of %d runs: the process did not end within two minutes\n", NR
+            exit
+        }
         printf "median of %d runs: process ended %d ms after the close request", NR, end[m]
         printf " (runs sorted by it; that run freed the lock after %d ms)\n", lock[m]
     }'
