@@ -263,7 +263,7 @@ bool SwitchAccess::keyPressed(int key, bool autoRepeat) {
 SwitchAccess::Level SwitchAccess::levelNow() const {
     if (m_window.lstDossiers->isVisible())
         return Level::GameList;
-    if (m_window.fraJeu->isEnabled() && m_window.fraJeu->isVisible())
+    if (m_window.game().isBoardInPlay() && m_window.fraJeu->isVisible())
         return Level::Rows;
     return Level::Controls;
 }
@@ -302,15 +302,7 @@ bool SwitchAccess::isCardToTurn(int cell) const {
     const auto* card = m_window.imgCase[std::size_t(cell)];
     if (!card->isVisibleTo(m_window.fraJeu) || !card->isEnabled())
         return false;
-    if (card->showsSameObject(m_window.imgDos->picture()))
-        return true;
-    // The two cards of a miss still shown turn back at the next press: they
-    // are cards to turn already.
-    const GameState& state = m_window.state();
-    return m_window.tmrCache->isEnabled() &&
-           (cell == state.iFirstCard || cell == state.iSecondCard) &&
-           m_window.imgCase[std::size_t(state.iFirstCard)]->tag !=
-               m_window.imgCase[std::size_t(state.iSecondCard)]->tag;
+    return m_window.game().isToTurn(cell);
 }
 
 std::vector<SwitchAccess::Row> SwitchAccess::rows() const {
