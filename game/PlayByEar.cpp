@@ -5,6 +5,7 @@
 
 #include "decks/EntryKind.h"
 #include "game/EarGuide.h"
+#include "game/PairCount.h"
 #include "game/SwitchAccess.h"
 #include "game/SwitchSettings.h"
 #include "themes/ThemeLanguages.h"
@@ -13,8 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
-#include <algorithm>
-#include <set>
 
 namespace game {
 
@@ -51,20 +50,8 @@ void frmMemory::setUpPlayByEar() {
 }
 
 frmMemory::CellPlace frmMemory::cellPlace(int index) const {
-    // Counted on the cells shown, so that a smaller board has fewer rows and columns.
-    std::set<int> lefts, tops;
-    for (const auto* cell : imgCase) {
-        if (cell->isVisibleTo(fraJeu)) {
-            lefts.insert(cell->x());
-            tops.insert(cell->y());
-        }
-    }
-    const QWidget* cell = imgCase[std::size_t(index)];
-    CellPlace place;
-    place.row = int(std::distance(tops.begin(), tops.lower_bound(cell->y())));
-    place.column = int(std::distance(lefts.begin(), lefts.lower_bound(cell->x())));
-    place.columns = std::max(int(lefts.size()), 1);
-    return place;
+    // A smaller board has fewer rows and columns.
+    return PlaceOfCard(index, m_pairCount->pairs());
 }
 
 CardSight frmMemory::cardSight(int index) const {

@@ -306,19 +306,16 @@ bool SwitchAccess::isCardToTurn(int cell) const {
 }
 
 std::vector<SwitchAccess::Row> SwitchAccess::rows() const {
-    // The board's rows as it shows them, and in each the cards still to turn.
-    std::map<int, std::vector<int>> byTop;
+    // The board's rows as it lays them out, and in each the cards still to
+    // turn; cells go along a row in reading order.
+    std::map<int, std::vector<int>> byRow;
     for (int cell = 0; cell < int(m_window.imgCase.size()); ++cell) {
         if (isCardToTurn(cell))
-            byTop[m_window.imgCase[std::size_t(cell)]->y()].push_back(cell);
+            byRow[m_window.cellPlace(cell).row].push_back(cell);
     }
     std::vector<Row> list;
-    for (auto& [top, cells] : byTop) {
-        std::sort(cells.begin(), cells.end(), [this](int a, int b) {
-            return m_window.imgCase[std::size_t(a)]->x() < m_window.imgCase[std::size_t(b)]->x();
-        });
-        list.push_back({top, cells});
-    }
+    for (auto& [row, cells] : byRow)
+        list.push_back({row, cells});
     return list;
 }
 
