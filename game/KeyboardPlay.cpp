@@ -9,6 +9,7 @@
 #include "game/EarGuide.h"
 #include "game/FocusRing.h"
 #include "game/PairCount.h"
+#include "platform/ShortcutKeys.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -268,7 +269,7 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
     if (isNavigationKey(key))
         setKeyboardFocusShown(true);
     // Only plain keys: the window's other keys (and Alt, Ctrl combinations) keep their meaning.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (platform::IsShortcutModified(event))
         return false;
 
     if (lstDossiers->isVisible()) {

@@ -8,6 +8,7 @@
 #include "game/PairCount.h"
 #include "game/SwitchAccess.h"
 #include "game/SwitchSettings.h"
+#include "platform/ShortcutKeys.h"
 #include "themes/ThemeLanguages.h"
 
 #include <QAction>
@@ -109,7 +110,7 @@ bool frmMemory::SwitchAccess_KeyDown(QWidget* focus, QKeyEvent* event) {
     if (!m_switchAccess || !m_switchAccess->isOn())
         return false;
     // Only a plain key is a switch: the window's shortcuts keep working.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (platform::IsShortcutModified(event))
         return false;
     return m_switchAccess->keyPressed(event->key(), event->isAutoRepeat());
 }

@@ -3,6 +3,7 @@
 #include "game/EarPlay.h"
 #include "game/ScanOutline.h"
 #include "game/frmMemory.h"
+#include "platform/ShortcutKeys.h"
 #include "platform/Tones.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ bool SwitchAccess::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // As in the window: shortcuts keep working, and other keys type.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (platform::IsShortcutModified(key))
         return false;
     return keyPressed(key->key(), key->isAutoRepeat());
 }
