@@ -61,6 +61,11 @@ QList<QRect> CardPlaces(int pairs) {
     return places;
 }
 
+CardPlace PlaceOfCard(int card, int pairs) {
+    const BoardShape shape = BoardShapeFor(pairs);
+    return {card / shape.columns, card % shape.columns, shape.columns};
+}
+
 int CardAfterKey(int card, int key, BoardShape shape, int cards) {
     const int column = card % shape.columns;
     switch (key) {

@@ -29,6 +29,15 @@ BoardShape BoardShapeFor(int pairs);
 // of twenty cards covers.
 QList<QRect> CardPlaces(int pairs);
 
+// Where a card of a game of `pairs` lies: its row and column in the block,
+// counted from 0, and how many columns the block has.
+struct CardPlace {
+    int row = 0;
+    int column = 0;
+    int columns = 1;
+};
+CardPlace PlaceOfCard(int card, int pairs);
+
 // The card an arrow, Home or End leads to from a card of a block of that
 // shape holding `cards` cards; a move past an edge stays where it is. -1 for
 // any other key.

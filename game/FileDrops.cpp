@@ -80,7 +80,7 @@ private:
 } // namespace
 
 bool frmMemory::isGameRunning() const {
-    return tmrChrono->isEnabled() || m_dealing;
+    return m_game.isChronometerRunning() || m_dealing;
 }
 
 void frmMemory::dragEnterEvent(QDragEnterEvent* event) {
@@ -121,8 +121,8 @@ void frmMemory::setUpImporter() {
     };
     host.gameRunning = [this] { return isGameRunning(); };
     host.deckInPlay = [this] {
-        return fraJeu->isEnabled() && m_state.lDeckKind == kFolderEntry ? m_faces->dealtFolder()
-                                                                        : QString();
+        return m_game.isBoardInPlay() && m_state.lDeckKind == kFolderEntry ? m_faces->dealtFolder()
+                                                                           : QString();
     };
     host.editorOpen = [this] { return m_editor && m_editor->isVisible(); };
     host.editorThemeNames = [this] {

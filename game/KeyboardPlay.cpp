@@ -9,6 +9,7 @@
 #include "game/EarGuide.h"
 #include "game/FocusRing.h"
 #include "game/PairCount.h"
+#include "platform/ShortcutKeys.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -135,10 +136,10 @@ void frmMemory::describeModeButtons() {
 
 void frmMemory::announceGameState() {
     GameStateView view;
-    view.attempts = lblScore->text().toInt();
+    view.attempts = m_game.attempts();
     view.seconds = m_state.iSeconds;
     view.playerCount = m_state.iPlayerCount;
-    view.inGame = fraJeu->isEnabled();
+    view.inGame = m_game.isBoardInPlay();
     view.currentPlayer = m_state.iCurrentPlayer;
     for (int i = 0; i < 2; ++i) {
         view.names[i] = m_state.aPlayers[i].sPlayerName;
@@ -268,7 +269,7 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
     if (isNavigationKey(key))
         setKeyboardFocusShown(true);
     // Only plain keys: the window's other keys (and Alt, Ctrl combinations) keep their meaning.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (platform::IsShortcutModified(event))
         return false;
 
     if (lstDossiers->isVisible()) {
@@ -290,7 +291,7 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
                 return true;
             // The same start sequence as the left button released on the line.
             lstDossiers_MouseUp(Qt::LeftButton);
-            if (fraJeu->isEnabled() && fraJeu->isVisible()) {
+            if (m_game.isBoardInPlay() && fraJeu->isVisible()) {
                 focusCard(0);
             } else if (!lstDossiers->isVisible()) {
                 chkStart->setFocus(Qt::OtherFocusReason);
@@ -375,7 +376,7 @@ bool frmMemory::KeyboardPlay_KeyDown(QWidget* focus, QKeyEvent* event) {
 
     // After a deal by the mouse the focus rests off-screen: an arrow reaches the board.
     if (CardAfterKey(0, key, BoardShapeFor(m_pairCount->pairs()), m_pairCount->cards()) >= 0 &&
-        (focus == pctDummy || focus == this) && fraJeu->isEnabled() && fraJeu->isVisible()) {
+        (focus == pctDummy || focus == this) && m_game.isBoardInPlay() && fraJeu->isVisible()) {
         focusCard(m_boardFocus);
         return true;
     }

@@ -5,17 +5,17 @@
 
 #include "decks/EntryKind.h"
 #include "game/EarGuide.h"
+#include "game/PairCount.h"
 #include "game/SwitchAccess.h"
 #include "game/SwitchSettings.h"
 #include "platform/ChoiceNotKept.h"
+#include "platform/ShortcutKeys.h"
 #include "themes/ThemeLanguages.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
-#include <algorithm>
-#include <set>
 
 namespace game {
 
@@ -52,20 +52,8 @@ void frmMemory::setUpPlayByEar() {
 }
 
 frmMemory::CellPlace frmMemory::cellPlace(int index) const {
-    // Counted on the cells shown, so that a smaller board has fewer rows and columns.
-    std::set<int> lefts, tops;
-    for (const auto* cell : imgCase) {
-        if (cell->isVisibleTo(fraJeu)) {
-            lefts.insert(cell->x());
-            tops.insert(cell->y());
-        }
-    }
-    const QWidget* cell = imgCase[std::size_t(index)];
-    CellPlace place;
-    place.row = int(std::distance(tops.begin(), tops.lower_bound(cell->y())));
-    place.column = int(std::distance(lefts.begin(), lefts.lower_bound(cell->x())));
-    place.columns = std::max(int(lefts.size()), 1);
-    return place;
+    // A smaller board has fewer rows and columns.
+    return PlaceOfCard(index, m_pairCount->pairs());
 }
 
 CardSight frmMemory::cardSight(int index) const {
@@ -119,7 +107,7 @@ bool frmMemory::SwitchAccess_KeyDown(QWidget* focus, QKeyEvent* event) {
     if (!m_switchAccess || !m_switchAccess->isOn())
         return false;
     // Only a plain key is a switch: the window's shortcuts keep working.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (platform::IsShortcutModified(event))
         return false;
     return m_switchAccess->keyPressed(event->key(), event->isAutoRepeat());
 }

@@ -16,19 +16,20 @@ QString NonEmptyOr(const QString& sText, const QString& sFallback) {
 } // namespace
 
 void frmMemory::optJoueur_Click(int index) {
-    m_state.iCurrentPlayer = static_cast<std::int16_t>(index);
+    m_game.setCurrentPlayer(index);
     HighlightCurrentPlayer();
-    m_state.iPlayerCount = static_cast<std::int16_t>(index + 1);
+    m_game.setPlayerCount(index + 1);
 
-    auto& first = m_state.aPlayers[0];
-    auto& second = m_state.aPlayers[1];
-    if (m_state.iPlayerCount == 2 &&
+    const auto& first = m_game.player(0);
+    const auto& second = m_game.player(1);
+    if (m_game.playerCount() == 2 &&
         (first.sPlayerName.isEmpty() || second.sPlayerName.isEmpty())) {
-        first.sPlayerName = conv::properCase(m_services.dialogs.inputBox(
-            this, QStringLiteral("Qui est le joueur 1 ?"), QStringLiteral("Joueur 1"),
-            NonEmptyOr(first.sPlayerName, QStringLiteral("Joueur 1"))));
+        m_game.setPlayerName(
+            0, conv::properCase(m_services.dialogs.inputBox(
+                   this, QStringLiteral("Qui est le joueur 1 ?"), QStringLiteral("Joueur 1"),
+                   NonEmptyOr(first.sPlayerName, QStringLiteral("Joueur 1")))));
         if (first.sPlayerName.isEmpty())
-            first.sPlayerName = QStringLiteral("Joueur 1");
+            m_game.setPlayerName(0, QStringLiteral("Joueur 1"));
         // Player 2 may be the computer, chosen in the box's list; it plays as
         // "Robot", a name no person may take against it.
         const QStringList computerChoices = ComputerChoices();
@@ -43,7 +44,7 @@ void frmMemory::optJoueur_Click(int index) {
             // Cased as a name is, so that "robot (moyen)" chooses it too.
             const QString typed = conv::properCase(answer);
             level = ComputerLevelOfChoice(typed);
-            second.sPlayerName = level ? ComputerName() : typed;
+            m_game.setPlayerName(1, level ? ComputerName() : typed);
             QCoreApplication::processEvents();
         } while (second.sPlayerName == first.sPlayerName ||
                  (!level && second.sPlayerName == ComputerName()));

@@ -51,28 +51,22 @@ void frmMemory::StartSequence() {
 
     SetStartButtonFlashing(false);
     fraJoueurs->setEnabled(false);
-    for (int player = 0; player < 2; ++player) {
-        m_state.aPlayers[player].iScore = 0;
+    m_game.newGame();
+    for (int player = 0; player < 2; ++player)
         ShowPlayerScore(player);
-    }
-    m_state.iCurrentPlayer = 0;
     m_services.random.seedFromTime();
 
     if (!ResolveChoice())
         return;
     m_earGuide->gameChosen(m_state.sChosenName);
 
-    m_state.bChronoStarted = kFalse;
+    // Every count of the game starts again; the chronometer stops.
+    m_game.beginDeal();
     fraJeu->setEnabled(false);
     fraJeu->hide();
-    tmrChrono->setEnabled(false);
     tmrCache->setEnabled(false);
     tmrFlash->setEnabled(false);
-    m_state.iTurnedInAttempt = 0;
-    m_state.iSeconds = 0;
-    m_state.iPairsFound = -1;
     lblChrono->setText(QStringLiteral("00:00"));
-    lblScore->setText(QStringLiteral("00"));
     chkStart->setChecked(false);
 
     // No face of the game before may land on this one.
@@ -107,6 +101,7 @@ void frmMemory::StartSequence() {
 
     fraJeu->show();
     tmrCache->setEnabled(false);
+    handDealToGame();
     fraJeu->setEnabled(true);
 
     setMessageBack(kMsgGrey);
@@ -116,8 +111,7 @@ void frmMemory::StartSequence() {
         lblMessage->clear();
     } else {
         tmrCache->setInterval(2000);
-        m_state.iCurrentPlayer =
-            static_cast<std::int16_t>(platform::drawIndex(m_services.random, 2));
+        m_game.setCurrentPlayer(platform::drawIndex(m_services.random, 2));
         lblMessage->setText(MessageWithName(
             [this](const QString& name) { return MsgOpening(m_services.random, name); },
             m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, lblMessage->face()));
@@ -183,7 +177,7 @@ void frmMemory::AbandonStart(const QString& shortReason, const QString& reason) 
     fraJeu->show();
     fraJoueurs->setEnabled(true);
     // Outside a game the marker shows the selected mode.
-    m_state.iCurrentPlayer = static_cast<std::int16_t>(m_state.iPlayerCount - 1);
+    m_game.abandonDeal();
     SetPlayerBlinking(false);
     m_state.sDeckName.clear();
     UpdateWindowCaption();

@@ -3,6 +3,7 @@
 #include "game/EarPlay.h"
 #include "game/ScanOutline.h"
 #include "game/frmMemory.h"
+#include "platform/ShortcutKeys.h"
 #include "platform/Tones.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ bool SwitchAccess::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // As in the window: shortcuts keep working, and other keys type.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (platform::IsShortcutModified(key))
         return false;
     return keyPressed(key->key(), key->isAutoRepeat());
 }
@@ -263,7 +264,7 @@ bool SwitchAccess::keyPressed(int key, bool autoRepeat) {
 SwitchAccess::Level SwitchAccess::levelNow() const {
     if (m_window.lstDossiers->isVisible())
         return Level::GameList;
-    if (m_window.fraJeu->isEnabled() && m_window.fraJeu->isVisible())
+    if (m_window.game().isBoardInPlay() && m_window.fraJeu->isVisible())
         return Level::Rows;
     return Level::Controls;
 }
@@ -302,31 +303,20 @@ bool SwitchAccess::isCardToTurn(int cell) const {
     const auto* card = m_window.imgCase[std::size_t(cell)];
     if (!card->isVisibleTo(m_window.fraJeu) || !card->isEnabled())
         return false;
-    if (card->showsSameObject(m_window.imgDos->picture()))
-        return true;
-    // The two cards of a miss still shown turn back at the next press: they
-    // are cards to turn already.
-    const GameState& state = m_window.state();
-    return m_window.tmrCache->isEnabled() &&
-           (cell == state.iFirstCard || cell == state.iSecondCard) &&
-           m_window.imgCase[std::size_t(state.iFirstCard)]->tag !=
-               m_window.imgCase[std::size_t(state.iSecondCard)]->tag;
+    return m_window.game().isToTurn(cell);
 }
 
 std::vector<SwitchAccess::Row> SwitchAccess::rows() const {
-    // The board's rows as it shows them, and in each the cards still to turn.
-    std::map<int, std::vector<int>> byTop;
+    // The board's rows as it lays them out, and in each the cards still to
+    // turn; cells go along a row in reading order.
+    std::map<int, std::vector<int>> byRow;
     for (int cell = 0; cell < int(m_window.imgCase.size()); ++cell) {
         if (isCardToTurn(cell))
-            byTop[m_window.imgCase[std::size_t(cell)]->y()].push_back(cell);
+            byRow[m_window.cellPlace(cell).row].push_back(cell);
     }
     std::vector<Row> list;
-    for (auto& [top, cells] : byTop) {
-        std::sort(cells.begin(), cells.end(), [this](int a, int b) {
-            return m_window.imgCase[std::size_t(a)]->x() < m_window.imgCase[std::size_t(b)]->x();
-        });
-        list.push_back({top, cells});
-    }
+    for (auto& [row, cells] : byRow)
+        list.push_back({row, cells});
     return list;
 }
 

@@ -66,7 +66,7 @@ protected:
 
 private:
     struct Row {
-        int top = 0;
+        int row = 0;
         std::vector<int> cells;
     };
     // A box's answer: one of its buttons, or one of its list's choices.

@@ -12,29 +12,22 @@
 
 namespace game {
 
-namespace {
-// The chronometer counts in a 16-bit number of seconds; it holds at the last
-// one rather than wrap to a negative time.
-constexpr std::int16_t kLastSecond = 32767;
-} // namespace
-
 bool frmMemory::IsFaceDown(int index) const {
-    const QPixmap& shown = imgCase[index]->picture();
-    return shown.isNull() || imgCase[index]->showsSameObject(imgDos->picture());
+    return m_game.isFaceDown(index);
 }
 
 ComputerTable frmMemory::computerTable() {
     ComputerTable table;
     table.itsTurn = [this] {
-        if (m_dealing || m_state.iPlayerCount != 2 || m_state.iCurrentPlayer != 1 ||
-            !fraJeu->isEnabled() || !fraJeu->isVisible())
+        if (m_dealing || m_game.playerCount() != 2 || m_game.currentPlayer() != 1 ||
+            !m_game.isBoardInPlay() || !fraJeu->isVisible())
             return false;
         // Its missed cards still shown: the turn is about to pass to the child,
         // whose click closes the delay as any click does.
-        return !(tmrCache->isEnabled() && m_state.bLastMissed);
+        return !m_game.isMissShown();
     };
-    table.resolving = [this] { return tmrCache->isEnabled(); };
-    table.cardsUpInAttempt = [this] { return int(m_state.iTurnedInAttempt); };
+    table.resolving = [this] { return m_game.isAttemptShown(); };
+    table.cardsUpInAttempt = [this] { return m_game.cardsUpInAttempt(); };
     table.listOpen = [this] { return lstDossiers->isVisible(); };
     table.cellsFaceDown = [this] {
         QList<int> cells;
@@ -48,6 +41,30 @@ ComputerTable frmMemory::computerTable() {
     return table;
 }
 
+void frmMemory::connectGame() {
+    // The game decides; the window shows each change where the player sees it.
+    connect(&m_game, &MemoryGame::chronometerChanged, tmrChrono, &platform::Timer::setEnabled);
+    connect(&m_game, &MemoryGame::attemptsChanged, lblScore,
+            [this](int attempts) { lblScore->setText(conv::format00(attempts)); });
+    connect(&m_game, &MemoryGame::cardTurned, this, &frmMemory::showCardTurned);
+    connect(&m_game, &MemoryGame::missShown, this, &frmMemory::showMiss);
+    connect(&m_game, &MemoryGame::pairFound, this, &frmMemory::showPair);
+    connect(&m_game, &MemoryGame::gameOver, this, &frmMemory::showGameOver);
+    connect(&m_game, &MemoryGame::missResolved, this, [this](int first, int second) {
+        imgCase[first]->setPicture(imgDos->picture());
+        imgCase[second]->setPicture(imgDos->picture());
+    });
+    connect(&m_game, &MemoryGame::attemptResolved, this,
+            [this](int, bool turnPassed) { showResolution(turnPassed); });
+}
+
+void frmMemory::handDealToGame() {
+    QList<MemoryGame::Card> cards;
+    for (int cell = 0; cell < int(imgCase.size()); ++cell)
+        cards.append({imgCase[cell]->tag, m_faceNames[cell], m_reader->cardLanguage(cell)});
+    m_game.deal(cards, m_pairCount->pairs());
+}
+
 void frmMemory::imgCase_Click(int index) {
     // Inside a deal the old board is no longer in play.
     if (m_dealing)
@@ -55,111 +72,96 @@ void frmMemory::imgCase_Click(int index) {
     // While the computer is to play, the child's clicks are ignored; nothing is queued.
     if (!m_computer->isPressing() && m_computer->isToPlay())
         return;
-    if (lstDossiers->isVisible() && tmrChrono->isEnabled())
+    if (lstDossiers->isVisible() && m_game.isChronometerRunning())
         lstDossiers->hide();
     SetPlayerBlinking(false);
     if (lstDossiers->isVisible())
         return;
-    if (!m_state.bChronoStarted) {
-        m_state.bChronoStarted = kTrue;
-        tmrChrono->setEnabled(true);
-    }
-    if (tmrCache->isEnabled())
+    m_game.startChronometer();
+    if (m_game.isAttemptShown())
         tmrCache_Timer();
     // That resolution passed the turn to the computer: the click has closed
     // the delay and turns nothing.
     if (!m_computer->isPressing() && m_computer->isToPlay())
         return;
-    if (!IsFaceDown(index))
-        return;
+    m_game.turnOver(index);
+}
 
+void frmMemory::showCardTurned(int index) {
     imgCase[index]->setPicture(m_state.aFaces[index]);
-    if (m_state.iPlayerCount == 2)
-        m_computer->cardShown(index, imgCase[index]->tag);
+    if (m_game.playerCount() == 2)
+        m_computer->cardShown(index, m_game.card(index).pairKey);
     // A card turned before its face is decoded shows the pending face; its
     // face is decoded next.
     m_faces->cardTurned(index);
     m_reader->cardTurned(index, m_faceNames[index], m_state.lDeckKind == kThemeEntry);
     m_earGuide->cardTurned(index);
-    ++m_state.iTurnedInAttempt;
-    if (m_state.iTurnedInAttempt == 1) {
-        m_state.iFirstCard = static_cast<std::int16_t>(index);
-        return;
-    }
+}
 
-    m_state.iSecondCard = static_cast<std::int16_t>(index);
-    m_state.iTurnedInAttempt = 0;
-    const auto attempts = conv::toNumber(lblScore->text()).value_or(0);
-    lblScore->setText(conv::format00(static_cast<long long>(attempts) + 1));
+void frmMemory::showMiss() {
+    setMessageBack(kMsgDarkRed);
+    setMessageFore(kMsgRed);
+    lblMessage->setText(MsgMiss(m_services.random));
+    m_earGuide->message(EarStep::Verdict);
+    tmrCache->setEnabled(true);
+}
 
-    if (imgCase[m_state.iFirstCard]->tag != imgCase[m_state.iSecondCard]->tag) {
-        setMessageBack(kMsgDarkRed);
-        setMessageFore(kMsgRed);
-        lblMessage->setText(MsgMiss(m_services.random));
-        m_state.bLastMissed = kTrue;
-        m_earGuide->message(EarStep::Verdict);
-        tmrCache->setEnabled(true);
-        return;
-    }
-
+void frmMemory::showPair() {
     setMessageBack(kMsgDarkGreen);
-    ++m_state.iPairsFound;
-    auto& player = m_state.aPlayers[m_state.iCurrentPlayer];
-    if (m_state.iPairsFound == m_pairCount->pairs() - 1) {
-        ++player.iScore;
-        ShowPlayerScore(m_state.iCurrentPlayer);
-        tmrChrono->setEnabled(false);
-        if (m_state.iPlayerCount == 1) {
-            setMessageFore(kMsgLightGreen);
-            lblMessage->setText(MsgSoloWin());
-        } else {
-            setMessageFore(kMsgWhite);
-            const auto& first = m_state.aPlayers[0];
-            const auto& second = m_state.aPlayers[1];
-            if (first.iScore != second.iScore) {
-                const auto& winner = first.iScore > second.iScore ? first : second;
-                lblMessage->setText(MessageWithName(
-                    [this](const QString& name) { return MsgWinner(m_services.random, name); },
-                    winner.sPlayerName, lblMessage->face()));
-            } else {
-                lblMessage->setText(MsgTie(m_services.random));
-            }
-        }
-        m_reader->gameEnded(lblMessage->text());
-        m_earGuide->gameOver();
-        StopGame(false);
+    // The last pair is told as the end of the game.
+    if (m_game.isOver())
         return;
-    }
     lblMessage->setText(MsgPairFound(m_services.random));
     m_earGuide->pairFound();
     m_earGuide->message(EarStep::Verdict);
-    ++player.iScore;
-    ShowPlayerScore(m_state.iCurrentPlayer);
-    m_state.bLastMissed = kFalse;
+    ShowPlayerScore(m_game.currentPlayer());
     tmrCache->setEnabled(true);
+}
+
+void frmMemory::showGameOver() {
+    ShowPlayerScore(m_game.currentPlayer());
+    if (m_game.playerCount() == 1) {
+        setMessageFore(kMsgLightGreen);
+        lblMessage->setText(MsgSoloWin());
+    } else {
+        setMessageFore(kMsgWhite);
+        const auto& first = m_game.player(0);
+        const auto& second = m_game.player(1);
+        if (first.iScore != second.iScore) {
+            const auto& winner = first.iScore > second.iScore ? first : second;
+            lblMessage->setText(MessageWithName(
+                [this](const QString& name) { return MsgWinner(m_services.random, name); },
+                winner.sPlayerName, lblMessage->face()));
+        } else {
+            lblMessage->setText(MsgTie(m_services.random));
+        }
+    }
+    m_reader->gameEnded(lblMessage->text());
+    m_earGuide->gameOver();
+    StopGame(false);
 }
 
 void frmMemory::tmrCache_Timer() {
     tmrCache->setEnabled(false);
-    if (imgCase[m_state.iFirstCard]->tag != imgCase[m_state.iSecondCard]->tag) {
-        imgCase[m_state.iFirstCard]->setPicture(imgDos->picture());
-        imgCase[m_state.iSecondCard]->setPicture(imgDos->picture());
-    }
+    m_game.resolveAttempt();
+}
+
+void frmMemory::showResolution(bool turnPassed) {
     setMessageBack(kMsgGrey);
     setMessageFore(kMsgWhite);
-    if (m_state.iPlayerCount == 1) {
+    if (m_game.playerCount() == 1) {
         lblMessage->clear();
         return;
     }
-    if (m_state.bLastMissed) {
-        m_state.iCurrentPlayer = static_cast<std::int16_t>((m_state.iCurrentPlayer + 1) & 1);
+    const QString& name = m_game.player(m_game.currentPlayer()).sPlayerName;
+    if (turnPassed) {
         lblMessage->setText(MessageWithName(
-            [this](const QString& name) { return MsgTurnPasses(m_services.random, name); },
-            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, lblMessage->face()));
+            [this](const QString& name) { return MsgTurnPasses(m_services.random, name); }, name,
+            lblMessage->face()));
     } else {
         lblMessage->setText(MessageWithName(
-            [this](const QString& name) { return MsgPlaysAgain(m_services.random, name); },
-            m_state.aPlayers[m_state.iCurrentPlayer].sPlayerName, lblMessage->face()));
+            [this](const QString& name) { return MsgPlaysAgain(m_services.random, name); }, name,
+            lblMessage->face()));
     }
     m_earGuide->message(EarStep::Turn);
     SetPlayerBlinking(true);
@@ -167,10 +169,10 @@ void frmMemory::tmrCache_Timer() {
 }
 
 void frmMemory::tmrChrono_Timer() {
-    if (m_state.iSeconds < kLastSecond)
-        ++m_state.iSeconds;
-    m_state.sScratch = conv::format00(m_state.iSeconds / 60) + ":" +
-                       QStringLiteral("%1").arg(m_state.iSeconds % 60, 2, 10, QLatin1Char('0'));
+    m_game.tickChronometer();
+    const int seconds = m_game.seconds();
+    m_state.sScratch = conv::format00(seconds / 60) + ":" +
+                       QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
     lblChrono->setText(m_state.sScratch);
 }
 
@@ -179,18 +181,18 @@ void frmMemory::StopGame(bool bReset) {
     fraJeu->setEnabled(false);
     fraJoueurs->setEnabled(true);
     SetPlayerBlinking(false);
-    m_state.iCurrentPlayer = static_cast<std::int16_t>(m_state.iPlayerCount - 1);
+    // Out of play, the turn marker back on the selected mode; the attempts
+    // start again after a stop asked for.
+    m_game.stop(bReset);
     HighlightCurrentPlayer();
     if (bReset) {
         // The stopped game's faces are no longer wanted.
         m_faces->drop();
         ShowDefaultBacks();
         lblChrono->setText(QStringLiteral("00:00"));
-        lblScore->setText(QStringLiteral("00"));
         setMessageBack(kMsgGrey);
         lblMessage->clear();
     }
-    tmrChrono->setEnabled(false);
     tmrCache->setEnabled(false);
     chkStart->setChecked(false);
     chkStart->setText(QStringLiteral("Rejouer"));

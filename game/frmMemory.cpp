@@ -77,13 +77,14 @@ frmMemory::frmMemory(const QString& programDirectory, platform::Services service
                       [this] { return m_reader->voiceLanguages(); }},
                      m_services.dialogs, this);
     m_pairCount = new PairCount(
-        imgCase, [this] { return m_dealing || fraJeu->isEnabled(); }, m_services.dialogs, this);
+        imgCase, [this] { return m_dealing || m_game.isBoardInPlay(); }, m_services.dialogs, this);
     connect(m_pairCount, &PairCount::laidOut, this, [this] {
         // The board's Tab stop stays on a card in play.
         if (!m_pairCount->isCellInPlay(m_boardFocus))
             focusCard(0);
     });
     connectEvents();
+    connectGame();
     setUpKeyboardAndSpeech();
     m_reader = new CardReader(m_services.speech, m_services.dialogs, this);
     setUpPlayByEar();
@@ -285,7 +286,7 @@ void frmMemory::Form_Load() {
 
     SetStartButtonFlashing(false);
 
-    m_state.iPlayerCount = 0;
+    m_game.setPlayerCount(0);
     selectPlayerMode(0);
 
     LoadThemes();
@@ -305,6 +306,8 @@ void frmMemory::selectPlayerMode(int index) {
 
 void frmMemory::SetStartButtonFlashing(bool bOn) {
     if (bOn) {
+        // The board leaves play; only a deal brings one back.
+        m_game.setAside();
         fraJeu->setEnabled(false);
         m_state.iFlashTicks = 0;
     }
@@ -339,7 +342,7 @@ bool frmMemory::Form_KeyDown(int key) {
     switch (key) {
     case Qt::Key_Escape:
         HideGameList();
-        if (tmrChrono->isEnabled()) {
+        if (m_game.isChronometerRunning()) {
             const int answer = m_services.dialogs.messageBox(
                 this, QStringLiteral("On arrête cette partie ?"),
                 platform::kOkCancel | platform::kQuestion | platform::kDefaultButton2,
@@ -349,7 +352,7 @@ bool frmMemory::Form_KeyDown(int key) {
         }
         return true;
     case Qt::Key_F1:
-        if (!tmrChrono->isEnabled())
+        if (!m_game.isChronometerRunning())
             showAbout();
         return true;
     case Qt::Key_F9:
@@ -390,7 +393,7 @@ themes::frmEditeur& frmMemory::editor() {
 }
 
 void frmMemory::xShowEditor() {
-    if (tmrChrono->isEnabled() || m_dealing)
+    if (m_game.isChronometerRunning() || m_dealing)
         return;
     editor();
     // The editor starts from the settings file as stored; its closing reloads
@@ -549,7 +552,8 @@ void frmMemory::mousePressEvent(QMouseEvent* event) {
 void frmMemory::closeEvent(QCloseEvent* event) {
     m_computer->cancel();
     tmrCache->setEnabled(false);
-    tmrChrono->setEnabled(false);
+    // The chronometer stops with the game's clocks.
+    m_game.halt();
     tmrFlash->setEnabled(false);
     tmrJoueur->setEnabled(false);
     // Nothing of the game is decoded any more once its window is closed.

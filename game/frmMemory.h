@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/BoardLayout.h"
 #include "game/CardReader.h"
 #include "game/ComputerOpponent.h"
 #include "game/Controls.h"
@@ -141,6 +142,9 @@ public:
     // Played by ear and the black curtain, switched in the window's menu.
     EarGuide& earGuide() const { return *m_earGuide; }
 
+    // The game in play: its cards, counts and players, changed by its rules.
+    MemoryGame& game() { return m_game; }
+    const MemoryGame& game() const { return m_game; }
     GameState& state() { return m_state; }
     const GameState& state() const { return m_state; }
     bool isDealing() const { return m_dealing; }
@@ -219,8 +223,16 @@ private:
     QString ChosenThemeName() const;
     void AbandonStart(const QString& shortReason, const QString& reason);
 
-    // Turn rules.
+    // Turn rules: the window's side of the game's changes.
     bool IsFaceDown(int index) const;
+    void connectGame();
+    void showCardTurned(int index);
+    void showMiss();
+    void showPair();
+    void showGameOver();
+    void showResolution(bool turnPassed);
+    // The deal's cards handed to the game: each cell's pair key, face name and language.
+    void handDealToGame();
 
     // Keyboard play and screen readers (KeyboardPlay.cpp).
     void setUpKeyboardAndSpeech();
@@ -264,11 +276,7 @@ public:
     EarPlay* earPlay() const;
     // Where a card sits on the board as dealt: its row and column among the
     // cells shown, and how many columns there are.
-    struct CellPlace {
-        int row = 0;
-        int column = 0;
-        int columns = 1;
-    };
+    using CellPlace = CardPlace;
     CellPlace cellPlace(int index) const;
 
     // "Accès par contacteur": opens its settings dialog.
@@ -292,7 +300,8 @@ private:
 private:
     void ShowPlayerPictures();
 
-    GameState m_state;
+    MemoryGame m_game;
+    GameState m_state{m_game};
     platform::Services m_services;
     platform::FontSmoothingGuard m_smoothing;
     frmMessageBox* m_about = nullptr;

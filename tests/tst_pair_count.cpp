@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -98,6 +99,31 @@ private slots:
             block |= place;
         }
         QCOMPARE(block.center(), kFullBoard.center());
+    }
+
+    // The row and column of a card, as the ear and the switch name them, are
+    // those the board shows it at.
+    void rowsAndColumns_data() { places_data(); }
+    void rowsAndColumns() {
+        QFETCH(int, pairs);
+        QFETCH(int, columns);
+        const QList<QRect> places = game::CardPlaces(pairs);
+        QList<int> lefts;
+        QList<int> tops;
+        for (const QRect& place : places) {
+            if (!lefts.contains(place.left()))
+                lefts.append(place.left());
+            if (!tops.contains(place.top()))
+                tops.append(place.top());
+        }
+        std::sort(lefts.begin(), lefts.end());
+        std::sort(tops.begin(), tops.end());
+        for (int card = 0; card < places.size(); ++card) {
+            const game::CardPlace place = game::PlaceOfCard(card, pairs);
+            QCOMPARE(place.columns, columns);
+            QCOMPARE(place.row, int(tops.indexOf(places[card].top())));
+            QCOMPARE(place.column, int(lefts.indexOf(places[card].left())));
+        }
     }
 
     // Ten pairs lie where the form puts its twenty cells.

@@ -4,6 +4,7 @@
 #include "platform/Pictures.h"
 #include "platform/Random.h"
 #include "platform/ScreenRatioWatch.h"
+#include "platform/ShortcutKeys.h"
 #include "platform/SingleInstance.h"
 #include "platform/SortedListBox.h"
 #include "support/Environment.h"
@@ -721,6 +722,25 @@ private slots:
         QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
         QTest::keyClick(button, Qt::Key_Return);
         QCOMPARE(clicks, 0);
+    }
+
+    // Ctrl, Alt and Meta make a shortcut of any key; Shift and the keypad do not.
+    void shortcutModifiers_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("shortcut");
+        QTest::newRow("plain") << int(Qt::NoModifier) << false;
+        QTest::newRow("Shift") << int(Qt::ShiftModifier) << false;
+        QTest::newRow("keypad") << int(Qt::KeypadModifier) << false;
+        QTest::newRow("Ctrl") << int(Qt::ControlModifier) << true;
+        QTest::newRow("Alt") << int(Qt::AltModifier) << true;
+        QTest::newRow("Meta") << int(Qt::MetaModifier) << true;
+        QTest::newRow("Shift+Ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier) << true;
+    }
+    void shortcutModifiers() {
+        QFETCH(int, modifiers);
+        const QKeyEvent event(QEvent::KeyPress, Qt::Key_Space,
+                              Qt::KeyboardModifiers::fromInt(modifiers));
+        QTEST(platform::IsShortcutModified(&event), "shortcut");
     }
 };
 
