@@ -24,9 +24,10 @@ const QString kPlayByEarKey = QStringLiteral("JouerALOreille");
 } // namespace
 
 EarGuide::EarGuide(EarTable table, platform::ISpeech* speech, platform::ISound* sound,
-                   platform::IDialogs& dialogs, CardReader& reader, QWidget* window)
+                   platform::IScreenReader* screenReader, platform::IDialogs& dialogs,
+                   CardReader& reader, QWidget* window)
     : QObject(window), m_table(std::move(table)), m_dialogs(dialogs), m_reader(reader),
-      m_window(window), m_ear(new EarPlay(speech, sound, window)),
+      m_window(window), m_ear(new EarPlay(speech, sound, screenReader, window)),
       m_action(new QAction(kPlayByEar, window)), m_curtainAction(new QAction(kCurtain, window)) {
     connect(&reader, &CardReader::speechAnswered, m_ear, &EarPlay::speechAnswered);
 

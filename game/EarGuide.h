@@ -13,6 +13,7 @@ class QWidget;
 
 namespace platform {
 class IDialogs;
+class IScreenReader;
 class ISound;
 class ISpeech;
 class SortedListBox;
@@ -60,7 +61,8 @@ public:
     // The switches are actions of the window, so that their shortcuts work
     // there; its boxes tell what could not be remembered.
     EarGuide(EarTable table, platform::ISpeech* speech, platform::ISound* sound,
-             platform::IDialogs& dialogs, CardReader& reader, QWidget* window);
+             platform::IScreenReader* screenReader, platform::IDialogs& dialogs, CardReader& reader,
+             QWidget* window);
 
     QAction* action() const { return m_action; }
     QAction* curtainAction() const { return m_curtainAction; }

@@ -37,7 +37,7 @@ void frmMemory::setUpPlayByEar() {
     };
     table.menuOpen = [this] { return m_windowMenu && m_windowMenu->isVisible(); };
     m_earGuide = new EarGuide(std::move(table), m_services.speech, m_services.sound,
-                              m_services.dialogs, *m_reader, this);
+                              m_services.screenReader, m_services.dialogs, *m_reader, this);
 
     m_switchAction = new QAction(QStringLiteral("Accès par contacteur…"), this);
     m_switchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));

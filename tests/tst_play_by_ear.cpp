@@ -27,15 +27,12 @@ const QStringList kAnimalFiles{"zebre.bmp",  "girafe.bmp", "chat.bmp",   "hibou.
 
 struct EarGame : Game {
     bool ready = false;
-    // Whether the test's screen reader is running.
-    bool reader = false;
 
     EarGame() {
         ready = addFolder("Animaux", kAnimalFiles);
         if (!ready)
             return;
         load();
-        window().earPlay()->setScreenReaderCheck([this] { return reader; });
         window().activateWindow();
         ready = QTest::qWaitForWindowActive(&window());
     }
@@ -271,7 +268,7 @@ private slots:
         QVERIFY(g.ready);
         auto& w = g.window();
         fixture::AccessibleEvents heard;
-        g.reader = true;
+        g.platform.screenReader.running = true;
         g.switchOn();
         QVERIFY(g.deal("Animaux"));
         w.focusCard(0);
@@ -291,6 +288,46 @@ private slots:
                             e.name == QStringLiteral("Rideau noir : activé"));
         QVERIFY(told);
         QVERIFY(g.platform.speech.said.isEmpty());
+    }
+
+    // Qt's accessibility switched on by a tool that is no screen reader (as
+    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON does): the game still speaks.
+    void accessibilityOnWithoutScreenReaderSpeaks() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        fixture::AccessibleEvents heard;
+        QVERIFY(QAccessible::isActive());
+        g.switchOn();
+        QCOMPARE(g.saidTexts(), QStringList{"Jouer à l'oreille : activé"});
+        QVERIFY(g.deal("Animaux"));
+        g.forget();
+        w.focusCard(0);
+        g.key(Qt::Key_Right);
+        QVERIFY(!g.platform.speech.said.isEmpty());
+        QVERIFY(g.platform.sound.played.contains(platform::cellTone(0, 1, 5)));
+    }
+
+    // A screen reader that starts during a game silences the game's voice at
+    // once; one that stops gives it back.
+    void screenReaderFollowedWhileRunning() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        QVERIFY(g.deal("Animaux"));
+        w.focusCard(0);
+        g.forget();
+        const int stops = g.platform.speech.stops;
+        g.platform.screenReader.set(true);
+        QVERIFY(g.platform.speech.stops > stops);
+        g.key(Qt::Key_Right);
+        g.key(Qt::Key_S);
+        QVERIFY(g.platform.speech.said.isEmpty());
+        QVERIFY(g.platform.sound.played.contains(platform::cellTone(0, 1, 5)));
+        g.platform.screenReader.set(false);
+        g.key(Qt::Key_Left);
+        QVERIFY(!g.platform.speech.said.isEmpty());
     }
 
     // Nothing to hear with: the item is greyed and says what is missing; a
@@ -326,7 +363,7 @@ private slots:
         EarGame g;
         QVERIFY(g.ready);
         auto& w = g.window();
-        g.reader = reader;
+        g.platform.screenReader.running = reader;
         g.platform.sound.output = output;
         g.platform.speech.answer(status,
                                  status == SpeechStatus::Ready ? QStringList{"fr"} : QStringList{});
@@ -372,9 +409,9 @@ private slots:
     void verdictKeptForItsLength() {
         fakes::Speech speech;
         fakes::Sound sound;
+        fakes::ScreenReader reader;
         qint64 now = 0;
-        game::EarPlay ear(&speech, &sound, nullptr, [&] { return now; });
-        ear.setScreenReaderCheck([] { return false; });
+        game::EarPlay ear(&speech, &sound, &reader, nullptr, [&] { return now; });
         ear.setOn(true);
         speech.answer(SpeechStatus::Ready, {"fr"});
         game::EarFacts verdict;
@@ -396,9 +433,9 @@ private slots:
     void verdictsNeverReplaced() {
         fakes::Speech speech;
         fakes::Sound sound;
+        fakes::ScreenReader reader;
         qint64 now = 0;
-        game::EarPlay ear(&speech, &sound, nullptr, [&] { return now; });
-        ear.setScreenReaderCheck([] { return false; });
+        game::EarPlay ear(&speech, &sound, &reader, nullptr, [&] { return now; });
         ear.setOn(true);
         speech.answer(SpeechStatus::Ready, {"fr"});
         game::EarFacts verdict;
