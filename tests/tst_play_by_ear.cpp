@@ -1,8 +1,9 @@
-// Played by ear, in the main window with a scripted speech service and sound
-// output: the switch in the context menu and its shortcut, what is said and
-// heard at each step of a game played with keys only, the silence of the
-// game's own voice under a screen reader, and the item greyed when nothing
-// can be heard.
+// Played by ear, in the main window with a scripted speech service, sound
+// output and screen reader: the switch in the context menu and its shortcut,
+// what is said and heard at each step of a game played with keys only (the
+// focus, the board's size, the end and the way to play again, the boxes and
+// menus over the window), the silence of the game's own voice while a screen
+// reader runs and only then, and the item greyed when nothing can be heard.
 
 #include "GameFixture.h"
 #include "game/BoardLayout.h"
