@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
+#include "platform/dbus/BusScreenReader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,7 +103,10 @@ int main(int argc, char** argv) {
     // is made in a thread of its own, the sound output at the first sound.
     platform::QtSpeech speech;
     platform::ModuleSound sound;
-    game::frmMemory window(seeding.folder, {dialogs, random, smoothing, urls, &speech, &sound});
+    // Asked only once the game is played by ear.
+    platform::BusScreenReader screenReader;
+    game::frmMemory window(seeding.folder,
+                           {dialogs, random, smoothing, urls, &speech, &sound, &screenReader});
     window.Form_Load();
     // Listening from here on: paths handed over by a later start reach a
     // window that has loaded.

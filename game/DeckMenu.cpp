@@ -93,6 +93,10 @@ bool DeckMenu::contextMenuAsked(QContextMenuEvent* event) {
     platform::SortedListBox* list = m_host.list;
     if (!list->isVisible() || m_host.dealing())
         return false;
+    // The menu key under X11 comes as this event first, sent to whatever has
+    // the focus: it asks for the current line's menu, as the key itself does.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        return showCurrentLine();
     const int line = list->lineNearest(event->pos());
     if (line < 0 || list->lineData(line) != kFolderEntry)
         return false;
@@ -100,14 +104,20 @@ bool DeckMenu::contextMenuAsked(QContextMenuEvent* event) {
     return show(line, event->globalPos());
 }
 
-bool DeckMenu::keyPressed(QWidget* focus, QKeyEvent* event) {
-    platform::SortedListBox* list = m_host.list;
+bool DeckMenu::keyPressed(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool menuKey = event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier;
-    if ((!menuKey && !shiftF10) || focus != list || !list->isVisible() || m_host.dealing())
+    // Whatever has the focus, the arrows move over the open list: its line
+    // is what the keys act on.
+    if ((!menuKey && !shiftF10) || !m_host.list->isVisible() || m_host.dealing())
         return false;
+    return showCurrentLine();
+}
+
+bool DeckMenu::showCurrentLine() {
+    platform::SortedListBox* list = m_host.list;
     const int line = list->currentRow();
     if (line < 0 || list->lineData(line) != kFolderEntry)
         return false;

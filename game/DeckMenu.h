@@ -56,12 +56,15 @@ public:
     // The last menu opened; none before.
     QMenu* menu() const { return m_menu; }
 
-    // The menu key or Shift+F10 on a deck's line, and a right click on one;
-    // true when they opened its menu.
-    bool keyPressed(QWidget* focus, QKeyEvent* event);
+    // The menu key or Shift+F10 while the list is open on a deck's line, and
+    // a right click on one; true when they opened its menu.
+    bool keyPressed(QKeyEvent* event);
     bool contextMenuAsked(QContextMenuEvent* event);
 
 private:
+    // The menu of the open list's current line, beside it.
+    bool showCurrentLine();
+
     DeckMenuHost m_host;
     platform::IDialogs& m_dialogs;
     QWidget* m_window;

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace platform {
 class IDialogs;
+class IScreenReader;
 class ISound;
 class ISpeech;
 class SortedListBox;
@@ -22,6 +23,7 @@ namespace game {
 
 class CardReader;
 class Curtain;
+class EarFocus;
 class EarPlay;
 
 // A card as it is met by ear: its place among the cells shown, what it shows
@@ -48,6 +50,12 @@ struct EarTable {
     std::function<EarCard(int cell)> card;
     // The window's menu is open.
     std::function<bool()> menuOpen;
+    // The button that starts a game, where the focus goes at the end.
+    QWidget* startButton = nullptr;
+    // The card a control of the board is; -1 for any other control.
+    std::function<int(const QWidget*)> cellOf;
+    // The switch scan is on, and says what it offers itself.
+    std::function<bool()> scanning;
 };
 
 // Played by ear and the black curtain: "Jouer à l'oreille" (Ctrl+O),
@@ -60,7 +68,8 @@ public:
     // The switches are actions of the window, so that their shortcuts work
     // there; its boxes tell what could not be remembered.
     EarGuide(EarTable table, platform::ISpeech* speech, platform::ISound* sound,
-             platform::IDialogs& dialogs, CardReader& reader, QWidget* window);
+             platform::IScreenReader* screenReader, platform::IDialogs& dialogs, CardReader& reader,
+             QWidget* window);
 
     QAction* action() const { return m_action; }
     QAction* curtainAction() const { return m_curtainAction; }
@@ -74,6 +83,11 @@ public:
     // The steps of play.
     void message(EarStep step);
     void gameChosen(const QString& name);
+    // The deal is done, with that many pairs: the board's size, and with two
+    // players who starts.
+    void boardDealt(int pairs);
+    // A card reached by the arrows or the scan: what it shows; the first one
+    // after a deal with its whole place.
     void cardReached(int cell);
     void cardTurned(int cell);
     void edgeKnocked();
@@ -82,6 +96,10 @@ public:
 
 private:
     void setPlayingByEar(bool on);
+    void setEarOn(bool on);
+    // A card with its whole place: entered by Tab, or the first of a deal.
+    void cardEntered(int cell);
+    EarFacts cardFacts(int cell) const;
     void setCurtainDrawn(bool on);
     // A way of playing switched on or off, said aloud.
     void announceSwitch(const QString& name, bool on);
@@ -91,6 +109,8 @@ private:
     CardReader& m_reader;
     QWidget* m_window;
     EarPlay* m_ear;
+    EarFocus* m_focus;
+    bool m_placeNext = false;
     QAction* m_action;
     QAction* m_curtainAction;
     Curtain* m_curtain = nullptr;

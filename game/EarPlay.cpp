@@ -1,6 +1,5 @@
 #include "game/EarPlay.h"
 
-#include <QAccessible>
 #include <QElapsedTimer>
 #include <memory>
 
@@ -20,13 +19,22 @@ const QString kNoModule =
 
 } // namespace
 
-EarPlay::EarPlay(platform::ISpeech* speech, platform::ISound* sound, QObject* parent, Clock clock)
-    : QObject(parent), m_speech(speech), m_sound(sound), m_clock(std::move(clock)) {
+EarPlay::EarPlay(platform::ISpeech* speech, platform::ISound* sound,
+                 platform::IScreenReader* screenReader, QObject* parent, Clock clock)
+    : QObject(parent), m_speech(speech), m_sound(sound), m_clock(std::move(clock)),
+      m_screenReader(screenReader) {
+    if (m_screenReader)
+        m_screenReader->setListener([this] { screenReaderChanged(); });
     if (!m_clock) {
         auto steady = std::make_shared<QElapsedTimer>();
         steady->start();
         m_clock = [steady] { return steady->elapsed(); };
     }
+}
+
+EarPlay::~EarPlay() {
+    if (m_screenReader)
+        m_screenReader->setListener({});
 }
 
 void EarPlay::setOn(bool on) {
@@ -38,7 +46,21 @@ void EarPlay::setOn(bool on) {
 }
 
 bool EarPlay::screenReaderActive() const {
-    return m_screenReader ? m_screenReader() : QAccessible::isActive();
+    // Qt's accessibility being active is no sign of a screen reader: other
+    // assistive tools switch it on too, and a child using one still needs
+    // the game's voice.
+    return m_screenReader && m_screenReader->isRunning();
+}
+
+void EarPlay::screenReaderChanged() {
+    if (!m_on || !m_speech)
+        return;
+    // The reader takes over the words; without it the game's voice comes
+    // back, and the service is woken if it was never asked.
+    if (screenReaderActive())
+        m_speech->stop();
+    else
+        m_speech->start();
 }
 
 qint64 EarPlay::verdictMs(const QString& text) {

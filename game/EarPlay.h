@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/EarTexts.h"
+#include "platform/ScreenReader.h"
 #include "platform/Sound.h"
 #include "platform/Speech.h"
 
@@ -10,22 +11,23 @@
 namespace game {
 
 // Playing by ear without a screen reader: what the game says through the
-// speech service and the sounds it plays. With a screen reader running the
+// speech service and the sounds it plays. While a screen reader runs the
 // game's own speech is silent (the reader already says the same), and only
-// the sounds play. A new thing said cuts off the old one, except a verdict,
-// which the next thing said waits for.
+// the sounds play; a reader that starts or stops during the game is followed. A new thing said cuts
+// off the old one, except a verdict, which the next thing said waits for.
 class EarPlay : public QObject {
     Q_OBJECT
 public:
     using Clock = std::function<qint64()>;
-    EarPlay(platform::ISpeech* speech, platform::ISound* sound, QObject* parent = nullptr,
-            Clock clock = {});
+    // Without a screen reader service, none is known to run.
+    EarPlay(platform::ISpeech* speech, platform::ISound* sound,
+            platform::IScreenReader* screenReader, QObject* parent = nullptr, Clock clock = {});
+    ~EarPlay() override;
 
     void setOn(bool on);
     bool isOn() const { return m_on; }
 
-    // Whether a screen reader is running; Qt's own answer unless told another.
-    void setScreenReaderCheck(std::function<bool()> check) { m_screenReader = std::move(check); }
+    // Whether a screen reader is running now.
     bool screenReaderActive() const;
 
     // Says a step of play, while on and without a screen reader.
@@ -48,11 +50,12 @@ public:
 
 private:
     void speak(const EarSaying& saying);
+    void screenReaderChanged();
 
     platform::ISpeech* m_speech;
     platform::ISound* m_sound;
     Clock m_clock;
-    std::function<bool()> m_screenReader;
+    platform::IScreenReader* m_screenReader;
     bool m_on = false;
     qint64 m_verdictUntil = 0;
     EarSaying m_waiting;

@@ -37,8 +37,14 @@ void frmMemory::setUpPlayByEar() {
                        cardSight(cell), m_faceNames[cell], m_reader->cardLanguage(cell)};
     };
     table.menuOpen = [this] { return m_windowMenu && m_windowMenu->isVisible(); };
+    table.startButton = chkStart;
+    table.cellOf = [this](const QWidget* widget) {
+        const auto cell = std::find(imgCase.begin(), imgCase.end(), widget);
+        return cell == imgCase.end() ? -1 : int(cell - imgCase.begin());
+    };
+    table.scanning = [this] { return m_switchAccess && m_switchAccess->isOn(); };
     m_earGuide = new EarGuide(std::move(table), m_services.speech, m_services.sound,
-                              m_services.dialogs, *m_reader, this);
+                              m_services.screenReader, m_services.dialogs, *m_reader, this);
 
     m_switchAction = new QAction(QStringLiteral("Accès par contacteur…"), this);
     m_switchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));

@@ -123,6 +123,7 @@ void frmMemory::StartSequence() {
     else if (m_state.lDeckKind == kThemeEntry)
         m_state.sDeckName = ChosenThemeName();
     UpdateWindowCaption();
+    m_earGuide->boardDealt(m_pairCount->pairs());
     pctDummy->setFocus();
     // After the deal: the computer starts its first turn once the board is in play.
     m_dealing = false;

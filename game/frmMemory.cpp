@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -453,7 +454,7 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this &&
             (SwitchAccess_KeyDown(widget, static_cast<QKeyEvent*>(event)) ||
-             m_deckMenu->keyPressed(widget, static_cast<QKeyEvent*>(event))))
+             m_deckMenu->keyPressed(static_cast<QKeyEvent*>(event))))
             return true;
         if (widget && widget->window() == this &&
             WindowMenu_KeyDown(widget, static_cast<QKeyEvent*>(event)))
@@ -466,11 +467,15 @@ bool frmMemory::eventFilter(QObject* watched, QEvent* event) {
             return true;
         break;
     }
-    case QEvent::ContextMenu:
-        if (watched == lstDossiers->viewport() &&
-            m_deckMenu->contextMenuAsked(static_cast<QContextMenuEvent*>(event)))
+    case QEvent::ContextMenu: {
+        auto* asked = static_cast<QContextMenuEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool fromKeys =
+            asked->reason() == QContextMenuEvent::Keyboard && widget && widget->window() == this;
+        if ((watched == lstDossiers->viewport() || fromKeys) && m_deckMenu->contextMenuAsked(asked))
             return true;
         break;
+    }
     case QEvent::Hide:
         if (watched == lstDossiers)
             lstDossiers->setCurrentRow(-1);

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FontSmoothing.h"
 #include "platform/Random.h"
+#include "platform/ScreenReader.h"
 #include "platform/Sound.h"
 #include "platform/Speech.h"
 #include "platform/UrlOpener.h"
@@ -20,6 +21,8 @@ struct Services {
     ISpeech* speech = nullptr;
     // None: the game plays no sound of its own.
     ISound* sound = nullptr;
+    // None: no screen reader is known to run.
+    IScreenReader* screenReader = nullptr;
 };
 
 } // namespace platform

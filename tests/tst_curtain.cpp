@@ -26,7 +26,6 @@ struct CurtainGame : Game {
         if (!ready)
             return;
         load();
-        window().earPlay()->setScreenReaderCheck([] { return false; });
         window().activateWindow();
         ready = QTest::qWaitForWindowActive(&window());
     }

@@ -225,6 +225,57 @@ private slots:
         w.deckMenu().menu()->hide();
     }
 
+    // The menu key and Shift+F10 on a deck's line open that line's menu, not
+    // the window's, whether the list was opened from the keys or the mouse.
+    // Under X11 the menu key comes first as a context-menu event sent to the
+    // focused control, then as the key, sent to the menu that event opened.
+    void menuKeysOnTheLine_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("asX11");
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("menu key, as X11 sends it")
+            << int(Qt::Key_Menu) << int(Qt::NoModifier) << true << false;
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << false;
+        QTest::newRow("menu key, list opened by the mouse")
+            << int(Qt::Key_Menu) << int(Qt::NoModifier) << false << true;
+        QTest::newRow("menu key as X11 sends it, list opened by the mouse")
+            << int(Qt::Key_Menu) << int(Qt::NoModifier) << true << true;
+        QTest::newRow("Shift+F10, list opened by the mouse")
+            << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << true;
+    }
+    void menuKeysOnTheLine() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, asX11);
+        QFETCH(bool, byMouse);
+        WordGame g{QByteArray()};
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        if (byMouse) {
+            QTest::mouseClick(w.chkStart, Qt::LeftButton);
+        } else {
+            w.chkStart->setFocus();
+            QTest::keyClick(w.chkStart, Qt::Key_Return);
+        }
+        QVERIFY(w.lstDossiers->isVisible());
+        while (g.lineOf(kDeck) != w.lstDossiers->currentRow())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        if (asX11) {
+            QContextMenuEvent asked(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(QApplication::focusWidget(), &asked);
+        }
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QVERIFY(w.deckMenu().menu());
+        QVERIFY(w.deckMenu().menu()->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), w.deckMenu().menu());
+        QVERIFY(!w.windowMenu() || !w.windowMenu()->isVisible());
+        w.deckMenu().menu()->hide();
+        QVERIFY(w.lstDossiers->isVisible());
+    }
+
     // A folder whose file cannot be written: told, and the choice holds for the run.
     void unwritableFolderToldAndKeptForTheRun() {
         WordGame g{QByteArray()};

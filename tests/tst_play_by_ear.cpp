@@ -1,17 +1,24 @@
-// Played by ear, in the main window with a scripted speech service and sound
-// output: the switch in the context menu and its shortcut, what is said and
-// heard at each step of a game played with keys only, the silence of the
-// game's own voice under a screen reader, and the item greyed when nothing
-// can be heard.
+// Played by ear, in the main window with a scripted speech service, sound
+// output and screen reader: the switch in the context menu and its shortcut,
+// what is said and heard at each step of a game played with keys only (the
+// focus, the board's size, the end and the way to play again, the boxes and
+// menus over the window), the silence of the game's own voice while a screen
+// reader runs and only then, and the item greyed when nothing can be heard.
 
 #include "GameFixture.h"
+#include "game/BoardLayout.h"
 #include "game/EarPlay.h"
+#include "game/PairCount.h"
+#include "platform/Dialogs.h"
 #include "platform/Timer.h"
 #include "platform/Tones.h"
 #include "support/AccessibleEvents.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QInputDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,15 +34,12 @@ const QStringList kAnimalFiles{"zebre.bmp",  "girafe.bmp", "chat.bmp",   "hibou.
 
 struct EarGame : Game {
     bool ready = false;
-    // Whether the test's screen reader is running.
-    bool reader = false;
 
     EarGame() {
         ready = addFolder("Animaux", kAnimalFiles);
         if (!ready)
             return;
         load();
-        window().earPlay()->setScreenReaderCheck([this] { return reader; });
         window().activateWindow();
         ready = QTest::qWaitForWindowActive(&window());
     }
@@ -160,10 +164,12 @@ private slots:
         g.key(Qt::Key_Return);
         QVERIFY(g.settleFaces());
         QVERIFY(g.isDealt());
-        // The game chosen, then the first card, which waits for it.
-        QCOMPARE(g.saidTexts(),
-                 (QStringList{"Jeu choisi : Animaux", "ligne 1, colonne 1, face cachée"}));
-        QCOMPARE(g.platform.speech.said[1].turn, SpeechTurn::After);
+        // The game chosen, the board's size, then the first card with its
+        // whole place, which waits for them.
+        QCOMPARE(g.saidTexts(), (QStringList{"Jeu choisi : Animaux", "20 cartes, 4 lignes de 5",
+                                             "ligne 1, colonne 1, face cachée"}));
+        QCOMPARE(g.platform.speech.said[1].turn, SpeechTurn::Kept);
+        QCOMPARE(g.platform.speech.said[2].turn, SpeechTurn::After);
         QCOMPARE(g.platform.sound.played, QList<QByteArray>{platform::cellTone(0, 0, 5)});
 
         // An arrow against the edge: a knock and nothing said.
@@ -173,16 +179,14 @@ private slots:
         QVERIFY(g.platform.speech.said.isEmpty());
         QCOMPARE(w.boardFocus(), 0);
 
-        // Each card reached: its place, and the sound of its row and column.
+        // Each card reached: what it shows, and the sound of its row and column.
         for (auto [k, row, column] : {std::tuple{Qt::Key_Right, 0, 1},
                                       {Qt::Key_Down, 1, 1},
                                       {Qt::Key_Down, 2, 1},
                                       {Qt::Key_Right, 2, 2}}) {
             g.forget();
             g.key(k);
-            QCOMPARE(
-                g.lastSaid(),
-                QStringLiteral("ligne %1, colonne %2, face cachée").arg(row + 1).arg(column + 1));
+            QCOMPARE(g.lastSaid(), QStringLiteral("cachée"));
             QCOMPARE(g.platform.sound.played,
                      QList<QByteArray>{platform::cellTone(row, column, 5)});
         }
@@ -229,8 +233,18 @@ private slots:
             }
         }
         QCOMPARE(g.platform.sound.played.last(), platform::endTone());
-        QCOMPARE(g.lastSaid(), QStringLiteral("Bravo ! Tu as trouvé toutes les paires !"));
+        const qsizetype end = g.platform.speech.said.size();
+        QVERIFY(end >= 2);
+        QCOMPARE(g.platform.speech.said[end - 2].text,
+                 QStringLiteral("Bravo ! Tu as trouvé toutes les paires !"));
+        QCOMPARE(g.platform.speech.said[end - 2].turn, SpeechTurn::Kept);
+        // Then how to play again, and the focus goes where Enter does it,
+        // without saying it twice.
+        QCOMPARE(g.lastSaid(), QStringLiteral("Pour rejouer, appuie sur Entrée."));
         QCOMPARE(g.platform.speech.said.last().turn, SpeechTurn::Kept);
+        QTRY_COMPARE(QApplication::focusWidget(), w.chkStart);
+        QCOMPARE(g.platform.speech.said.size(), end);
+        QCOMPARE(w.chkStart->text(), QStringLiteral("Rejouer"));
         // A found card is told as found.
         g.forget();
         w.focusCard(3);
@@ -253,15 +267,21 @@ private slots:
         const QString face = g.lastSaid();
         QVERIFY(kAnimalFiles.contains(face + ".bmp"));
         w.focusCard(a);
-        QCOMPARE(
-            g.lastSaid(),
-            QStringLiteral("ligne %1, colonne %2, %3").arg(a / 5 + 1).arg(a % 5 + 1).arg(face));
+        QCOMPARE(g.lastSaid(), face);
         w.focusCard(b);
         g.key(Qt::Key_Return);
         w.tmrCache_Timer();
         w.focusCard(b);
-        QCOMPARE(g.lastSaid(),
+        QCOMPARE(g.lastSaid(), QStringLiteral("trouvée"));
+        // The whole place is one key away.
+        g.key(Qt::Key_S);
+        const auto& said = g.platform.speech.said;
+        QVERIFY(said.size() >= 2);
+        QCOMPARE(said[said.size() - 2].text,
                  QStringLiteral("ligne %1, colonne %2, trouvée").arg(b / 5 + 1).arg(b % 5 + 1));
+        QVERIFY2(said.last().text.startsWith(QStringLiteral("Coups : 1")),
+                 qPrintable(said.last().text));
+        QCOMPARE(said.last().turn, SpeechTurn::After);
     }
 
     // With a screen reader running the game's own voice is silent, the
@@ -271,7 +291,7 @@ private slots:
         QVERIFY(g.ready);
         auto& w = g.window();
         fixture::AccessibleEvents heard;
-        g.reader = true;
+        g.platform.screenReader.running = true;
         g.switchOn();
         QVERIFY(g.deal("Animaux"));
         w.focusCard(0);
@@ -291,6 +311,240 @@ private slots:
                             e.name == QStringLiteral("Rideau noir : activé"));
         QVERIFY(told);
         QVERIFY(g.platform.speech.said.isEmpty());
+    }
+
+    // Qt's accessibility switched on by a tool that is no screen reader (as
+    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON does): the game still speaks.
+    void accessibilityOnWithoutScreenReaderSpeaks() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        fixture::AccessibleEvents heard;
+        QVERIFY(QAccessible::isActive());
+        g.switchOn();
+        QCOMPARE(g.saidTexts(), QStringList{"Jouer à l'oreille : activé"});
+        QVERIFY(g.deal("Animaux"));
+        g.forget();
+        w.focusCard(0);
+        g.key(Qt::Key_Right);
+        QVERIFY(!g.platform.speech.said.isEmpty());
+        QVERIFY(g.platform.sound.played.contains(platform::cellTone(0, 1, 5)));
+    }
+
+    // A screen reader that starts during a game silences the game's voice at
+    // once; one that stops gives it back.
+    void screenReaderFollowedWhileRunning() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        QVERIFY(g.deal("Animaux"));
+        w.focusCard(0);
+        g.forget();
+        const int stops = g.platform.speech.stops;
+        g.platform.screenReader.set(true);
+        QVERIFY(g.platform.speech.stops > stops);
+        g.key(Qt::Key_Right);
+        g.key(Qt::Key_S);
+        QVERIFY(g.platform.speech.said.isEmpty());
+        QVERIFY(g.platform.sound.played.contains(platform::cellTone(0, 1, 5)));
+        g.platform.screenReader.set(false);
+        g.key(Qt::Key_Left);
+        QVERIFY(!g.platform.speech.said.isEmpty());
+    }
+
+    // The focus is said wherever the keys take it: each button with its
+    // state, and the start button again when the list closes.
+    void focusSaid_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("said");
+        const int backtab = int(Qt::Key_Backtab);
+        QTest::newRow("Tab to Jouer") << QList<int>{Qt::Key_Tab} << "Jouer";
+        QTest::newRow("Tab to one player")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Tab} << "Un joueur, choisi";
+        QTest::newRow("Tab to two players")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << "Deux joueurs";
+        QTest::newRow("Shift+Tab from Jouer") << QList<int>{Qt::Key_Tab, backtab} << "Deux joueurs";
+        QTest::newRow("arrow between the modes")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Right} << "Deux joueurs";
+        QTest::newRow("back to Jouer round the ring")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << "Jouer";
+        QTest::newRow("the list closed by Esc")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape} << "Jouer";
+    }
+    void focusSaid() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, said);
+        EarGame g;
+        QVERIFY(g.ready);
+        g.switchOn();
+        for (int k : keys) {
+            g.forget();
+            g.key(Qt::Key(k));
+        }
+        QCOMPARE(g.lastSaid(), said);
+    }
+
+    // Nothing is said of the focus while the game is not played by ear.
+    void focusSilentWhileOff() {
+        EarGame g;
+        QVERIFY(g.ready);
+        g.platform.speech.answer(SpeechStatus::Ready, {"fr"});
+        g.key(Qt::Key_Tab);
+        g.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), g.window().optJoueur[0]);
+        QVERIFY(g.platform.speech.said.isEmpty());
+    }
+
+    // The deal says the board's size, which the first card waits for.
+    void boardSizeSaid_data() {
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("3 pairs") << 3 << "6 cartes, 2 lignes de 3";
+        QTest::newRow("6 pairs") << 6 << "12 cartes, 3 lignes de 4";
+        QTest::newRow("10 pairs") << 10 << "20 cartes, 4 lignes de 5";
+    }
+    void boardSizeSaid() {
+        QFETCH(int, pairs);
+        QFETCH(QString, said);
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        QVERIFY(w.pairCount().setPairs(pairs));
+        g.switchOn();
+        g.forget();
+        QVERIFY(g.deal("Animaux"));
+        // The lines the pointer crossed, then the game chosen and the size.
+        QCOMPARE(g.saidTexts().mid(g.saidTexts().size() - 2),
+                 (QStringList{"Jeu choisi : Animaux", said}));
+        QCOMPARE(g.platform.speech.said.last().turn, SpeechTurn::Kept);
+        // The board entered by Tab: the card with its whole place.
+        g.key(Qt::Key_Tab);
+        QCOMPARE(g.lastSaid(), QStringLiteral("Jouer"));
+        g.key(Qt::Key_Tab);
+        QVERIFY(w.fraJeu->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(g.lastSaid(), QStringLiteral("ligne 1, colonne 1, face cachée"));
+        QCOMPARE(g.platform.sound.played.last(),
+                 platform::cellTone(0, 0, game::BoardShapeFor(pairs).columns));
+        g.key(Qt::Key_Right);
+        QCOMPARE(g.lastSaid(), QStringLiteral("cachée"));
+    }
+
+    // Two players chosen from the keys: each name box says its question and
+    // the name it proposes, the computer's levels are said as the arrows
+    // reach them, and the button is said again once the boxes close.
+    void nameBoxesSaid() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        QStringList inBoxes;
+        QString reached;
+        int box = 0;
+        g.platform.dialogs.insideInputBox = [&](QInputDialog& input) {
+            QTRY_VERIFY(input.isActiveWindow());
+            inBoxes << g.saidTexts().join(u'|');
+            if (++box == 2) {
+                g.forget();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                inBoxes << g.saidTexts().join(u'|');
+                auto* levels = input.findChild<QComboBox*>();
+                reached = levels ? levels->currentText() : QString();
+            }
+            g.forget();
+            input.accept();
+        };
+        g.key(Qt::Key_Tab);
+        g.key(Qt::Key_Tab);
+        g.key(Qt::Key_Tab);
+        QCOMPARE(g.lastSaid(), QStringLiteral("Deux joueurs"));
+        g.forget();
+        g.key(Qt::Key_Return);
+        QCOMPARE(box, 2);
+        QCOMPARE(inBoxes.value(0), QStringLiteral("Qui est le joueur 1 ? Déjà écrit : Joueur 1."));
+        QCOMPARE(inBoxes.value(1), QStringLiteral("Qui est le joueur 2 ? Déjà écrit : Joueur 2."));
+        QVERIFY(reached.startsWith(QStringLiteral("Robot (")));
+        QCOMPARE(inBoxes.value(2), reached);
+        QTRY_COMPARE(QApplication::focusWidget(), w.optJoueur[1]);
+        QTRY_COMPARE(g.lastSaid(), QStringLiteral("Deux joueurs, choisi"));
+    }
+
+    // A question box over the window: its question and the button Enter
+    // presses, then each button the keys reach.
+    void questionBoxSaid() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        g.forget();
+        const auto box = platform::QtDialogs::buildMessageBox(
+            &w, QStringLiteral("On arrête cette partie ?"),
+            platform::kOkCancel | platform::kQuestion | platform::kDefaultButton2,
+            QStringLiteral("On arrête ?"));
+        box->show();
+        QTRY_VERIFY(box->isActiveWindow());
+        const QString cancel = box->button(QMessageBox::Cancel)->text().remove(u'&');
+        const QString ok = box->button(QMessageBox::Ok)->text().remove(u'&');
+        QCOMPARE(g.saidTexts(),
+                 QStringList{QStringLiteral("On arrête cette partie ? Entrée : %1.").arg(cancel)});
+        QCOMPARE(g.platform.speech.said.last().turn, SpeechTurn::Kept);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(g.lastSaid(),
+                 QApplication::focusWidget() == box->button(QMessageBox::Ok) ? ok : cancel);
+        box->hide();
+    }
+
+    // The window's menu from the menu key: said open, then each item as the
+    // arrows reach it, a sub-menu and its choices included.
+    void menuSaid() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        g.switchOn();
+        g.forget();
+        g.key(Qt::Key_Menu);
+        QMenu* menu = w.windowMenu();
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(g.saidTexts(), QStringList{QStringLiteral(
+                                    "Menu : les flèches pour choisir, Échap pour fermer.")});
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(g.lastSaid(), QStringLiteral("Lire les cartes à voix haute, pas coché"));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(g.lastSaid(), QStringLiteral("Nombre de paires, menu"));
+        QTest::keyClick(menu, Qt::Key_Right);
+        QTRY_VERIFY(w.pairCount().menu()->isVisible());
+        QCOMPARE(g.lastSaid(), QStringLiteral("3"));
+        QTest::keyClick(w.pairCount().menu(), Qt::Key_Up);
+        QCOMPARE(g.lastSaid(), QStringLiteral("10, choisi"));
+        QTest::keyClick(w.pairCount().menu(), Qt::Key_Escape);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(g.lastSaid(), QStringLiteral("Jouer à l'oreille, coché"));
+        menu->hide();
+    }
+
+    // A game ended with the mouse: how to play again is said, and the focus
+    // goes where Enter plays again.
+    void endLeadsToReplay() {
+        EarGame g;
+        QVERIFY(g.ready);
+        auto& w = g.window();
+        QVERIFY(w.pairCount().setPairs(3));
+        g.switchOn();
+        QVERIFY(g.deal("Animaux"));
+        for (const auto& [a, b] : g.pairList()) {
+            QTest::mouseClick(w.imgCase[a], Qt::LeftButton);
+            QTest::mouseClick(w.imgCase[b], Qt::LeftButton);
+            if (w.tmrCache->isEnabled())
+                w.tmrCache_Timer();
+        }
+        QVERIFY(!w.fraJeu->isEnabled());
+        QCOMPARE(g.lastSaid(), QStringLiteral("Pour rejouer, appuie sur Entrée."));
+        QTRY_COMPARE(QApplication::focusWidget(), w.chkStart);
+        QCOMPARE(g.lastSaid(), QStringLiteral("Pour rejouer, appuie sur Entrée."));
+        g.forget();
+        g.key(Qt::Key_Return);
+        QVERIFY(w.lstDossiers->isVisible());
+        QCOMPARE(g.lastSaid(), w.lstDossiers->lineText(0));
     }
 
     // Nothing to hear with: the item is greyed and says what is missing; a
@@ -336,7 +590,7 @@ private slots:
         EarGame g;
         QVERIFY(g.ready);
         auto& w = g.window();
-        g.reader = reader;
+        g.platform.screenReader.running = reader;
         g.platform.sound.output = output;
         g.platform.sound.why = moduleProblem;
         g.platform.speech.why = moduleProblem;
@@ -384,9 +638,9 @@ private slots:
     void verdictKeptForItsLength() {
         fakes::Speech speech;
         fakes::Sound sound;
+        fakes::ScreenReader reader;
         qint64 now = 0;
-        game::EarPlay ear(&speech, &sound, nullptr, [&] { return now; });
-        ear.setScreenReaderCheck([] { return false; });
+        game::EarPlay ear(&speech, &sound, &reader, nullptr, [&] { return now; });
         ear.setOn(true);
         speech.answer(SpeechStatus::Ready, {"fr"});
         game::EarFacts verdict;
@@ -408,9 +662,9 @@ private slots:
     void verdictsNeverReplaced() {
         fakes::Speech speech;
         fakes::Sound sound;
+        fakes::ScreenReader reader;
         qint64 now = 0;
-        game::EarPlay ear(&speech, &sound, nullptr, [&] { return now; });
-        ear.setScreenReaderCheck([] { return false; });
+        game::EarPlay ear(&speech, &sound, &reader, nullptr, [&] { return now; });
         ear.setOn(true);
         speech.answer(SpeechStatus::Ready, {"fr"});
         game::EarFacts verdict;

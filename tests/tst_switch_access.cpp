@@ -54,7 +54,6 @@ struct SwitchGame : Game {
         if (!ready)
             return;
         load();
-        window().earPlay()->setScreenReaderCheck([] { return false; });
         window().activateWindow();
         ready = QTest::qWaitForWindowActive(&window());
     }

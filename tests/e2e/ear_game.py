@@ -5,11 +5,13 @@ of a PulseAudio null sink's monitor.
 
 Usage:
   ear_game.py game WINDOW SPEECHD_LOG
-      "Jouer à l'oreille" switched on with its shortcut, a deck dealt from the
-      keys, and a whole game played by ear: every card reached is said by its
-      place, every card turned by its face (learnt from what is said, as a
-      blind player learns it), every attempt by its verdict, and the end by
-      the final message.
+      "Jouer à l'oreille" switched on with its shortcut, the buttons said as
+      Tab reaches them, a deck dealt from the keys with the board's size said,
+      and a whole game played by ear: the first card said by its place, every
+      card reached by what it shows, every card turned by its face (learnt
+      from what is said, as a blind player learns it), every attempt by its
+      verdict, the end by the final message and the way to play again, and
+      Enter then opening the list for a second deal.
   ear_game.py sounds WINDOW SPEECHD_LOG RECORDING
       The arrows go down the first column, knock on the board's edge, and go
       along the last row: each card reached plays a tone whose pitch, found in
@@ -46,6 +48,10 @@ ROWS = CARDS // COLUMNS
 PATIENCE = 60
 SWITCHED_ON = "Jouer à l'oreille : activé"
 PLACE = re.compile(r"^ligne (\d+), colonne (\d+)(?:, (.*))?$")
+BOARD_SIZE = f"{CARDS} cartes, {ROWS} lignes de {COLUMNS}"
+REPLAY = "Pour rejouer, appuie sur Entrée."
+# What an arrow says of a card: in a word, what it shows.
+HIDDEN, FOUND = "cachée", "trouvée"
 
 # The tones, as the program makes them.
 RATE = 22050
@@ -205,24 +211,24 @@ def hear_sound(recording, step, start):
         time.sleep(0.05)
 
 
-def is_place(row, column):
-    """A text that says the card at that place (counted from 0), with
-    whatever it shows."""
-    def wanted(text):
-        found = PLACE.match(text)
-        return bool(found) and (int(found.group(1)), int(found.group(2))) == (row + 1, column + 1)
-    return wanted
+def tab_to_start(window, speech):
+    """Tab goes round the buttons, each said with its state, and back to
+    Jouer."""
+    for name in ("Jouer", "Un joueur, choisi", "Deux joueurs", "Jouer"):
+        keys(window, "Tab")
+        speech.hear_text(f"1. Tab reaches \"{name}\"", name)
 
 
 def deal(window, speech):
-    keys(window, "Tab", "Return")
-    speech.hear("1. Tab and Enter open the game list, its first line is said",
+    keys(window, "Return")
+    speech.hear("1. Enter opens the game list, its first line is said",
                 lambda text: text.endswith(" : (Au hasard)"), "the line \"1 : (Au hasard)\"")
     keys(window, "Down")
     speech.hear(f"1. Down reaches \"{DECK}\"", lambda text: text.endswith(f" : {DECK}"),
                 f"the line of \"{DECK}\"")
     keys(window, "Return")
     speech.hear_text("1. Enter deals it", f"Jeu choisi : {DECK}")
+    speech.hear_text("1. the board's size is said", BOARD_SIZE)
     speech.hear_text("1. the first card is said by its place", "ligne 1, colonne 1, face cachée")
 
 
@@ -233,40 +239,47 @@ def switch_on(window, speech):
 
 def play_game(window, speech):
     switch_on(window, speech)
+    tab_to_start(window, speech)
     deal(window, speech)
     at = 0
     faces = {}
     found = set()
     presses = 0
     verdicts = []
+    face_up = None
+    missed = set()
 
     def move_to(target):
         nonlocal at
         for key, at in arrows(at, target):
             keys(window, key)
-            row, column = divmod(at, COLUMNS)
-            step = f"2. {key} to card {at + 1}"
-            text = speech.hear(step, is_place(row, column),
-                               f"\"ligne {row + 1}, colonne {column + 1}, ...\"")
-            # What a card shows: found, or never turned yet.
-            shown = "trouvée" if at in found else "face cachée" if at not in faces else None
-            if shown and text != f"ligne {row + 1}, colonne {column + 1}, {shown}":
-                fail(f"{step}: the card was said \"{text}\", not \"{shown}\"")
+            # What a card shows: found, the face of the card turned first in
+            # this attempt, or nothing; the two cards of a miss show their
+            # faces until the next card is turned, or the delay ends.
+            shown = {FOUND} if at in found else {faces[at]} if at == face_up else {HIDDEN}
+            if at in missed:
+                shown.add(faces[at])
+            speech.hear(f"2. {key} to card {at + 1}", lambda text: text in shown,
+                        " or ".join(sorted(shown)))
 
     def is_face(text):
-        return not PLACE.match(text) and text not in MISSES + PAIRS + [SOLO_WIN]
+        return not PLACE.match(text) and text not in MISSES + PAIRS + [
+            SOLO_WIN, HIDDEN, FOUND, BOARD_SIZE, REPLAY]
 
     def turn(index, first=None):
-        nonlocal presses
+        nonlocal presses, face_up, missed
         move_to(index)
         keys(window, "Return")
+        missed = set()
         presses += 1
         step = f"2. Enter turns card {index + 1}"
         face = speech.hear(step, is_face, "the card's face")
         faces[index] = face
+        face_up = index if first is None else None
         if first is None:
             return face
         if faces[first] != face:
+            missed = {first, index}
             verdicts.append(speech.hear(f"{step}: the verdict of a miss", lambda t: t in MISSES,
                                         "the verdict of a miss"))
             return face
@@ -297,6 +310,14 @@ def play_game(window, speech):
         turn(partner if partner is not None else unknown[1], unknown[0])
 
     speech.hear_text("3. the final message", SOLO_WIN)
+    speech.hear_text("3. then how to play again", REPLAY)
+    # The keys are on Rejouer: Enter opens the list for a second deal.
+    keys(window, "Return")
+    speech.hear("3. Enter opens the list again",
+                lambda text: text.endswith(" : (Au hasard)"), "the line \"1 : (Au hasard)\"")
+    keys(window, "Down", "Return")
+    speech.hear_text("3. a second deal", f"Jeu choisi : {DECK}")
+    speech.hear_text("3. its board's size", BOARD_SIZE)
     faces_said = sorted(set(faces.values()))
     if len(faces_said) != CARDS // 2:
         fail(f"2. {CARDS // 2} faces were expected, each on two cards; heard {faces}")
@@ -332,13 +353,14 @@ def check_sides(first_column, last_column, step):
 
 def hear_sounds(window, speech, recording):
     switch_on(window, speech)
+    tab_to_start(window, speech)
     start = recording.frames()
     deal(window, speech)
     sound, start = hear_sound(recording, "1. the first card's tone", start)
     column_tones = [sound]
     for row in range(1, ROWS):
         keys(window, "Down")
-        speech.hear(f"2. Down to row {row + 1}", is_place(row, 0), f"\"ligne {row + 1}, colonne 1\"")
+        speech.hear_text(f"2. Down to row {row + 1}", HIDDEN)
         sound, start = hear_sound(recording, f"2. the tone of row {row + 1}", start)
         column_tones.append(sound)
     check_rows(column_tones, "2. the first column")
@@ -350,8 +372,7 @@ def hear_sounds(window, speech, recording):
     row_tones = [column_tones[-1]]
     for column in range(1, COLUMNS):
         keys(window, "Right")
-        speech.hear(f"4. Right to column {column + 1}", is_place(ROWS - 1, column),
-                    f"\"ligne {ROWS}, colonne {column + 1}\"")
+        speech.hear_text(f"4. Right to column {column + 1}", HIDDEN)
         sound, start = hear_sound(recording, f"4. the tone of column {column + 1}", start)
         row_tones.append(sound)
     # From left to right, column by column; the middle one in the centre.

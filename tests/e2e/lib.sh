@@ -595,6 +595,14 @@ start_a11y_bus() {
     bus_pid="$client_pid"
 }
 
+# Tells the accessibility bus that a screen reader runs (true) or not
+# (false), as a desktop's switch does when it starts or stops its reader.
+set_screen_reader_enabled() {
+    dbus-send --session --print-reply --reply-timeout=5000 --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+        string:ScreenReaderEnabled variant:boolean:"$1" >/dev/null
+}
+
 # Copies the program $1 and its sample deck "Chiffres et mots" (or the one
 # E2E_DECK names) into a folder of the run's own, starts it there and gives
 # its window the keyboard (there is no window manager to do it): sets

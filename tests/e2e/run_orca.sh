@@ -120,6 +120,8 @@ EOF
 start_xvfb_or_fail 1024x768x24
 echo "Xvfb on display $DISPLAY, speech through $speech_module"
 start_a11y_bus
+# Orca started by hand does not say it runs; a desktop starting it does.
+set_screen_reader_enabled true || fail "ScreenReaderEnabled could not be set on the accessibility bus"
 
 # speech-dispatcher, on the socket Orca looks for first, started here so that
 # Orca finds it ready instead of starting one itself and waiting for it.

@@ -2,7 +2,8 @@
 # End-to-end check of the real program played by ear, keys only: a virtual X
 # server (Xvfb, no window manager), a speech-dispatcher of the test's own
 # whose log keeps every text it is given, and a PulseAudio server of the
-# test's own whose only output is a null sink. "Jouer à l'oreille" is switched
+# test's own whose only output is a null sink, and the accessibility bus with
+# Qt's accessibility on but no screen reader. "Jouer à l'oreille" is switched
 # on with its shortcut and a deck is dealt from the keys; then ear_game.py
 # either plays a whole game by ear, from what speech-dispatcher is given
 # (game), or records the null sink's monitor with parec while the arrows move
@@ -32,15 +33,16 @@ mode="$2"
 
 need_xvfb
 need_tools xdotool setxkbmap xkbcomp python3 dbus-run-session
+need_a11y_tools
 # A D-Bus session of the run's own: the program never meets a developer's
 # desktop, its screen reader or another run.
 in_private_bus "$@"
 
 make_work "play-by-ear-$mode"
-speechd_pid="" pulse_pid="" recorder_pid=""
+speechd_pid="" pulse_pid="" recorder_pid="" bus_pid=""
 
 cleanup() {
-    stop_processes "$game_pid" "$recorder_pid" "$pulse_pid" "$speechd_pid" "$xvfb_pid"
+    stop_processes "$game_pid" "$recorder_pid" "$pulse_pid" "$speechd_pid" "$bus_pid" "$xvfb_pid"
     remove_work
 }
 trap cleanup EXIT
@@ -55,13 +57,14 @@ on_failure() {
 # The program's preferences, in a home of the run's own.
 export HOME="$work/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_RUNTIME_DIR="$runtime_dir"
+# The accessibility bus keeps its switches in the desktop's settings: here in
+# memory only.
+export GSETTINGS_BACKEND=memory
 preferences="$XDG_CONFIG_HOME/Cartapareil/Cartapareil.conf"
 mkdir -p "$(dirname "$preferences")"
 if [ -n "${E2E_PAIRS:-}" ]; then
     printf '[General]\nNombreDePaires=%s\n' "$E2E_PAIRS" >"$preferences"
 fi
-# No screen reader runs: the program's own voice is the one heard.
-unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 # Under the address sanitizer, its check of every strstr call makes the
 # speech library's parsing of the voice list take minutes (see
 # run_read_aloud.sh).
@@ -77,6 +80,10 @@ if [ "$mode" = sounds ]; then
 fi
 
 start_xvfb_or_fail 1024x768x24
+# Qt's accessibility on, as assistive tools other than screen readers need
+# it, and no screen reader: the program's own voice is still the one heard.
+start_a11y_bus
+set_screen_reader_enabled false || fail "ScreenReaderEnabled could not be set on the accessibility bus"
 start_program_copy "$exe"
 
 if [ "$mode" = game ]; then

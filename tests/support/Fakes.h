@@ -195,6 +195,24 @@ public:
     int stops = 0;
 };
 
+// A screen reader the test starts and stops.
+class ScreenReader final : public platform::IScreenReader {
+public:
+    bool isRunning() override { return running; }
+    void setListener(std::function<void()> listener) override { m_listener = std::move(listener); }
+    // Starts or stops, and says so as the desktop would.
+    void set(bool on) {
+        running = on;
+        if (m_listener)
+            m_listener();
+    }
+
+    bool running = false;
+
+private:
+    std::function<void()> m_listener;
+};
+
 // All the fakes together, with the Services view a window takes.
 struct Platform {
     Dialogs dialogs;
@@ -203,7 +221,10 @@ struct Platform {
     UrlOpener urls;
     Speech speech;
     Sound sound;
-    platform::Services services() { return {dialogs, random, smoothing, urls, &speech, &sound}; }
+    ScreenReader screenReader;
+    platform::Services services() {
+        return {dialogs, random, smoothing, urls, &speech, &sound, &screenReader};
+    }
 };
 
 } // namespace fakes
