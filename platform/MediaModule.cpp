@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QPluginLoader>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -38,17 +39,19 @@ MediaModule loadMediaModule(const QString& path) {
         return loaded;
     }
     // Never unloaded: the speech thread may still be inside the module's
-    // engine when the program ends.
-    auto* loader = new QPluginLoader(path);
+    // engine when the program ends. The loader itself is kept as well.
+    auto loader = std::make_unique<QPluginLoader>(path);
     loader->setLoadHints(QLibrary::PreventUnloadHint);
     QObject* root = loader->instance();
     loaded.module = qobject_cast<IMediaModule*>(root);
-    if (!loaded.module) {
-        loaded.problem = root ? QStringLiteral("%1 n'est pas le module de son et de voix du jeu")
-                                    .arg(QDir::toNativeSeparators(path))
-                              : QStringLiteral("%1 : %2").arg(QDir::toNativeSeparators(path),
-                                                              loader->errorString());
-    }
+    if (loaded.module)
+        (void)loader.release();
+    else if (root)
+        loaded.problem = QStringLiteral("%1 n'est pas le module de son et de voix du jeu")
+                             .arg(QDir::toNativeSeparators(path));
+    else
+        loaded.problem =
+            QStringLiteral("%1 : %2").arg(QDir::toNativeSeparators(path), loader->errorString());
     return loaded;
 }
 

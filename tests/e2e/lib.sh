@@ -603,6 +603,12 @@ set_screen_reader_enabled() {
         string:ScreenReaderEnabled variant:boolean:"$1" >/dev/null
 }
 
+# Copies the program $1 into the folder $2 with its sound and speech module,
+# which it loads from beside itself.
+copy_program() {
+    cp "$1" "$2/" && cp "$(dirname "$1")/cartapareil-media.so" "$2/"
+}
+
 # Copies the program $1 and its sample deck "Chiffres et mots" (or the one
 # E2E_DECK names) into a folder of the run's own, starts it there and gives
 # its window the keyboard (there is no window manager to do it): sets
@@ -610,7 +616,7 @@ set_screen_reader_enabled() {
 start_program_copy() {
     local exe="$1" prog_dir="$work/program" deck="${E2E_DECK:-Chiffres et mots}"
     mkdir -p "$prog_dir"
-    cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
+    copy_program "$exe" "$prog_dir" || fail "1. copy the program into $prog_dir"
     [ -d "$(dirname "$exe")/$deck" ] ||
         fail "1. sample deck \"$deck\" is missing beside $exe (the build makes it)"
     cp -r "$(dirname "$exe")/$deck" "$prog_dir/" || fail "1. copy the sample deck"

@@ -105,7 +105,7 @@ list_line_centres() { text_line_centres $(($(px 120) + 4)) $(($(px 540) + 2)) 20
 
 # ---------------------------------------------------------------- 1. program folder
 
-cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
+copy_program "$exe" "$prog_dir" || fail "1. copy the program into $prog_dir"
 for deck in "Chiffres et mots" "Formes et couleurs"; do
     if [ ! -d "$exe_dir/$deck" ]; then
         fail "1. sample deck \"$deck\" is missing beside $exe (the build makes it)"

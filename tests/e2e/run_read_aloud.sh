@@ -96,7 +96,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_strstr=0"
 
 # ---------------------------------------------------------------- the program
 
-cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
+copy_program "$exe" "$prog_dir" || fail "1. copy the program into $prog_dir"
 "$samples_tool" "$work" >>"$work/samples.log" 2>&1 || fail "1. the sample themes were not written"
 # The deck alone besides "(Au hasard)", so that it is the game list's second line.
 LC_ALL=C awk -v deck="$kDeck" '

@@ -37,7 +37,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 # The program with one playable theme and no deck.
-cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
+copy_program "$exe" "$prog_dir" || fail "1. copy the program into $prog_dir"
 printf '[Th\xe8mes]\r\nChiffres=Arial;G;40;0,0,0/255,0,0;[1-20];\r\n' >"$prog_dir/Cartapareil.ini"
 # A folder of ten pictures (PNG) outside the program folder.
 pictures="$work/Mes photos"

@@ -39,7 +39,7 @@ trap 'exit 1' INT TERM HUP
 
 # ---------------------------------------------------------------- 1. program folder
 
-cp "$exe" "$prog_dir/" || fail "1. copy the program into $prog_dir"
+copy_program "$exe" "$prog_dir" || fail "1. copy the program into $prog_dir"
 [ -d "$exe_dir/$kDeck" ] || fail "1. sample deck \"$kDeck\" is missing beside $exe (the build makes it)"
 cp -r "$exe_dir/$kDeck" "$prog_dir/" || fail "1. copy sample deck \"$kDeck\""
 grep -q "^ImagesEtMots=1"$'\r'"\$" "$prog_dir/$kDeck/Cartapareil-jeu.ini" ||
