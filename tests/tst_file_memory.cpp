@@ -19,6 +19,20 @@ constexpr qsizetype kFileBytes = 4 * 1024 * 1024;
 // A little more is allowed for what the allocator keeps around.
 constexpr double kCostPerByte = 4.5;
 
+// The address sanitizer pads and quarantines every allocation: what the
+// child then holds is the sanitizer's cost, not the reader's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 const QByteArray kSettingsStart = "[Th\xe8mes]\r\nChiffres=Arial;GI;50;0,0,0/255,0,0;[1-20];\r\n";
 const QByteArray kDeckStart = "[Jeu]\r\nImagesEtMots=1\r\n";
 
@@ -76,6 +90,8 @@ private slots:
             << "theme" << filled(theme + "[Jeu]\r\n", "k1=\n") << 1L;
     }
     void readingCostsAFewTimesTheFile() {
+        if (kAddressSanitizer)
+            QSKIP("memory is measured on the real allocator, not under the address sanitizer");
         QFETCH(QString, mode);
         QFETCH(QByteArray, bytes);
         QFETCH(long, found);
